@@ -1,0 +1,6 @@
+#include "app/trivolta_main.h"
+
+int main(int argc, char** argv)
+{
+    return TrivoltaMain(argc, argv);
+}

@@ -1,0 +1,42 @@
+// The current object: two counts and seven arrays, reallocated when the counts change.
+#pragma once
+#include <cstdint>
+
+#include "pipeline/vec_math.h"
+
+struct Face {
+    uint16_t a, b, c;
+};
+static_assert(sizeof(Face) == 6, "Face is three 16-bit indices");
+
+// u = texture column (low half), v = texture row (high half).
+struct TexCoord {
+    uint16_t u, v;
+};
+static_assert(sizeof(TexCoord) == 4, "TexCoord is two 16-bit words");
+
+struct ObjectState {
+    uint16_t VertexCount = 0;
+    uint16_t FaceCount = 0;
+    Vec3* Vertices = nullptr;        // VertexCount + 20 spare bytes
+    Face* Faces = nullptr;           // FaceCount
+    Vec3* FaceNormals = nullptr;     // FaceCount
+    Vec3* VertexNormals = nullptr;   // VertexCount
+    Vec3* RotatedNormals = nullptr;  // VertexCount, written every frame
+    Vec3* ScreenVertices = nullptr;  // VertexCount + 20 spare bytes, written every frame
+    TexCoord* TexCoords = nullptr;   // VertexCount + 20 spare bytes
+    uint8_t KeepMeshArrays = 0;      // 1: Allocate/Free leave Vertices and Faces alone
+};
+
+extern ObjectState Object;
+
+// Sizes the arrays for the current counts (all seven, or the five derived ones while
+// KeepMeshArrays is 1). Returns false if memory ran out.
+bool AllocateObjectArrays();
+void FreeObjectArrays();
+
+// Centre and scale into the unit cube, face normals, vertex normals, texture coordinates.
+void PrepareObject();
+void NormalizeVertices(Vec3* vertices, uint32_t count);
+void ComputeFaceNormals();
+void ComputeVertexNormals();

@@ -1,0 +1,34 @@
+// One frame of the 3D view: clear or blur, depth clear, rotate, zoom, project, and every
+// face in face order to the rasterizer of the drawing model.
+#pragma once
+#include <cstdint>
+
+enum DrawModelId : uint8_t {
+    Nodes, FlatShading, GouraudShading, EnvironmentMapping, BumpMapping, TextureMapping,
+    GouraudTextureMapping, DoubleTextureMapping, BumpTextureMapping, GouraudLine, FlatFloatDepth,
+    TexturedLineEnv, TexturedLine, SimpleLine,
+};
+constexpr int DrawModelCount = 14;
+
+// 36 characters each, space-padded, no terminator.
+extern const char ModelLabels[DrawModelCount][36];
+
+struct RenderState {
+    int32_t RotationAngles[3] = {}; // about y, about x, about z; 0..255 in units of 2 pi / 256
+};
+extern RenderState Render;
+
+// The panel options the frame reads, taken from the button table by the caller.
+struct FrameSettings {
+    uint8_t drawModel = FlatShading;
+    uint8_t motionBlurOption = 1;   // 0 on, 1 off
+    uint8_t currentObjectOption = 0; // 3..5: a generated object, whose segment is outlined
+    uint8_t currentSegment = 0;
+    uint16_t segmentVertexCount = 0;
+};
+
+// True for the drawing models whose rasterizers exist in this build.
+bool DrawModelAvailable(uint8_t drawModel);
+
+void RenderFrame(const FrameSettings& settings);
+void MotionBlur(int passes);

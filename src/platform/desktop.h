@@ -1,0 +1,27 @@
+// What platform.cpp needs of the desktop backend (SDL2 window, GTK file chooser).
+// Only the platform layer includes this.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+bool DesktopStart();
+void DesktopStop();
+bool DesktopScreenSize(uint16_t& width, uint16_t& height);
+bool DesktopCreateWindow(const char* caption, int clientWidth, int clientHeight);
+void DesktopDestroyWindow();
+// The client area as a 32-bit image that PlatformCopyImage writes into.
+uint32_t* DesktopClientPixels();
+// Shows the client image (called when it changed, at the next message check).
+void DesktopShowClient();
+// Moves every waiting window-system event into the message queue with PlatformQueueMessage.
+void DesktopPumpEvents();
+// Blocks until at least one event arrived (then pumps it).
+void DesktopWaitEvents();
+void DesktopMessageBox(const char* text, bool errorIcon);
+bool DesktopOpenFileDialog(const FileFilter* filters, int filterCount, const std::string& initialName,
+                           std::string& path);
+
+// Shared with the backends: append a translated message to the queue.
+void PlatformQueueMessage(const Message& message);

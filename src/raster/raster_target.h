@@ -1,0 +1,26 @@
+// What every rasterizer draws into, and the shared corner format.
+#pragma once
+#include <cstdint>
+
+// Signed 16-bit x in the high half, signed 16-bit y in the low half.
+using PackedPoint = uint32_t;
+
+inline PackedPoint MakePackedPoint(int16_t x, int16_t y)
+{
+    return (uint32_t(uint16_t(x)) << 16) | uint16_t(y);
+}
+inline int16_t PackedX(PackedPoint p) { return int16_t(p >> 16); }
+inline int16_t PackedY(PackedPoint p) { return int16_t(p & 0xffff); }
+
+// The frame and depth buffers (width x height, rows top first, pitch = width). The depth
+// elements are 24.8 integers, or float32 for the float-depth rasterizer.
+struct RasterTarget {
+    uint32_t* frame;
+    int32_t* depth;
+    uint16_t width;
+    uint16_t height;
+};
+
+// Depth clear values.
+constexpr int32_t DepthFar = 0x13880000;          // 5000 * 65536
+constexpr uint32_t DepthFarFloatBits = 0x45bb80cd; // 6000.10009765625f
