@@ -5,6 +5,8 @@
 
 ScreenState Screen;
 
+static constexpr size_t BufferGuardBytes = 16;
+
 void SetScreenGeometry(uint16_t screenWidth, uint16_t screenHeight)
 {
     Screen.ScreenWidth = screenWidth;
@@ -22,10 +24,12 @@ void SetScreenGeometry(uint16_t screenWidth, uint16_t screenHeight)
 bool AllocateScreenBuffers()
 {
     const size_t pixels = size_t(Screen.ViewWidth) * Screen.ViewHeight;
-    // 16-byte aligned: the span loops and the motion blur work on whole 16-byte groups.
-    const size_t bytes = (pixels * 4 + 15) & ~size_t(15);
-    void* frame = std::aligned_alloc(16, bytes);
-    void* depth = std::aligned_alloc(16, bytes);
+    // 16-byte aligned, with one zero 16-byte guard in front and behind: the motion blur reads
+    // its left neighbour group 4 pixels back, which for a view narrower than 4 pixels lies
+    // before the first row.
+    const size_t bytes = ((pixels * 4 + 15) & ~size_t(15)) + 2 * BufferGuardBytes;
+    uint8_t* frame = static_cast<uint8_t*>(std::aligned_alloc(16, bytes));
+    uint8_t* depth = static_cast<uint8_t*>(std::aligned_alloc(16, bytes));
     if (!frame || !depth) {
         std::free(frame);
         std::free(depth);
@@ -33,15 +37,17 @@ bool AllocateScreenBuffers()
     }
     std::memset(frame, 0, bytes);
     std::memset(depth, 0, bytes);
-    Screen.FrameBuffer = static_cast<uint32_t*>(frame);
-    Screen.DepthBuffer = static_cast<int32_t*>(depth);
+    Screen.FrameBuffer = reinterpret_cast<uint32_t*>(frame + BufferGuardBytes);
+    Screen.DepthBuffer = reinterpret_cast<int32_t*>(depth + BufferGuardBytes);
     return true;
 }
 
 void FreeScreenBuffers()
 {
-    std::free(Screen.FrameBuffer);
-    std::free(Screen.DepthBuffer);
+    if (Screen.FrameBuffer)
+        std::free(reinterpret_cast<uint8_t*>(Screen.FrameBuffer) - BufferGuardBytes);
+    if (Screen.DepthBuffer)
+        std::free(reinterpret_cast<uint8_t*>(Screen.DepthBuffer) - BufferGuardBytes);
     Screen.FrameBuffer = nullptr;
     Screen.DepthBuffer = nullptr;
 }

@@ -1,0 +1,37 @@
+#include "app/trivolta_main.h"
+
+#include <cstdio>
+
+#include "app/bench.h"
+#include "app/cli.h"
+#include "app/script.h"
+#include "app/shell.h"
+
+int TrivoltaMain(int argc, char** argv)
+{
+    CommandLine commandLine;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, commandLine, error)) {
+        std::fprintf(stderr, "trivolta: command line: %s\n%s", error.c_str(), UsageText);
+        return 2;
+    }
+    const int started = RunStartup(commandLine);
+    if (started >= 0)
+        return started;
+
+    int result = -1;
+    switch (commandLine.mode) {
+    case RunMode::Window:
+        RunMainLoop();
+        break;
+    case RunMode::Headless:
+        if (!commandLine.scriptPath.empty())
+            result = RunScript(commandLine.scriptPath);
+        break;
+    case RunMode::Bench:
+        result = RunBench(commandLine.benchFrames);
+        break;
+    }
+    const int code = RunShutdown();
+    return result >= 0 ? result : code;
+}

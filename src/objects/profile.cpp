@@ -1,0 +1,3 @@
+#include "objects/profile.h"
+
+ProfileState Profile;

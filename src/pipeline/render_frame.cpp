@@ -1,0 +1,281 @@
+#include "pipeline/render_frame.h"
+
+#include <cmath>
+#include <cstring>
+#include <emmintrin.h>
+
+#include "objects/object_arrays.h"
+#include "pipeline/screen.h"
+#include "pipeline/vec_math.h"
+#include "raster/flat.h"
+#include "raster/gouraud.h"
+#include "raster/line2d.h"
+#include "shading/lights.h"
+
+RenderState Render;
+
+const char ModelLabels[DrawModelCount][36] = {
+    {'N','o','d','e','s',' ','o','f',' ','o','b','j','e','c','t',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
+    {'F','l','a','t',' ','S','h','a','d','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
+    {'G','o','u','r','a','u','d',' ','S','h','a','d','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
+    {'S','p','h','e','r','i','c','a','l',' ','E','n','v','i','r','o','n','m','e','n','t',' ','M','a','p','p','i','n','g',' ',' ',' ',' ',' ',' ',' '},
+    {'B','u','m','p',' ','M','a','p','p','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
+    {'T','e','x','t','u','r','e',' ','M','a','p','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
+    {'G','o','u','r','a','u','d',' ','S','h','a','d','i','n','g',' ','a','n','d',' ','T','e','x','t','u','r','e',' ','M','a','p','p','i','n','g',' '},
+    {'D','o','u','b','l','e',' ','T','e','x','t','u','r','e',' ','M','a','p','p','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
+    {'B','u','m','p',' ','a','n','d',' ','T','e','x','t','u','r','e',' ','M','a','p','p','i','n','g',' ','P','a','r','a','r','e','l','l',' ',' ',' '},
+    {'G','o','u','r','a','u','d',' ','S','h','a','d','e','d',' ','L','i','n','e',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
+    {'F','l','a','t',' ','S','h','a','d','i','n','g',' ','w','i','t','h',' ','F','l','o','a','t',' ','z','B','u','f','f','e','r',' ',' ',' ',' ',' '},
+    {'T','e','x','t','u','r','e','d',' ','L','i','n','e',' ','-',' ','E','n','v','.',' ','M','a','p','p','i','n','g',' ',' ',' ',' ',' ',' ',' ',' '},
+    {'T','e','x','t','u','r','e','d',' ','L','i','n','e',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
+    {'S','i','m','p','l','e',' ','l','i','n','e',' ','w','i','t','h','o','u','t',' ','z',' ','c','o','o','r','d','.',' ','i','n','t','e','r','p','.'},
+};
+
+// The float32 nearest to 2 pi / 256.
+static constexpr uint32_t AngleStepBits = 0x3cc90fda;
+
+bool DrawModelAvailable(uint8_t drawModel)
+{
+    switch (drawModel) {
+    case Nodes:
+    case FlatShading:
+    case GouraudShading:
+    case FlatFloatDepth:
+    case SimpleLine:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+float AngleStep()
+{
+    float f;
+    std::memcpy(&f, &AngleStepBits, 4);
+    return f;
+}
+
+// Sine and cosine together on the x87 unit, as the angle is formed in extended precision.
+void SinCos(long double t, float& s, float& c)
+{
+    long double sl, cl;
+    __asm__("fsincos" : "=t"(cl), "=u"(sl) : "0"(t));
+    s = static_cast<float>(sl);
+    c = static_cast<float>(cl);
+}
+
+// A screen coordinate rounded to nearest (ties to even); outside the 16-bit range, and NaN,
+// become -32768 as a 16-bit integer store of an out-of-range value gives.
+inline int16_t RoundScreen(float v)
+{
+    const int32_t r = _mm_cvtss_si32(_mm_set_ss(v));
+    return (r < -32768 || r > 32767) ? int16_t(-32768) : int16_t(r);
+}
+
+// Map column or row of an extended-precision normal component, kept inside 0..510.
+inline uint32_t MapAxisOfComponent(long double c)
+{
+    const long double t = 255.0L * c + 255.0L;
+    if (!(t >= 0.0L))
+        return t < 0.0L ? 0u : 255u; // NaN: the middle of the map
+    if (t > 510.0L)
+        return 510u;
+    return uint32_t(lrintl(t));
+}
+
+// LightMap texel at the mean of the three rotated corner normals, byte 3 set to 0xff.
+inline uint32_t FaceColour(const Vec3& n0, const Vec3& n1, const Vec3& n2)
+{
+    const long double mx = (static_cast<long double>(n0.x) + n1.x + n2.x) / 3.0L;
+    const long double my = (static_cast<long double>(n0.y) + n1.y + n2.y) / 3.0L;
+    const uint32_t u = MapAxisOfComponent(mx), v = MapAxisOfComponent(my);
+    return Lighting.LightMap[v * MapSize + u] | 0xff000000u;
+}
+
+struct Corner {
+    int16_t x, y, z;
+    PackedPoint p;
+};
+
+inline Corner CornerOf(uint16_t vertex)
+{
+    const Vec3& s = Object.ScreenVertices[vertex];
+    Corner c;
+    c.x = RoundScreen(s.x);
+    c.y = RoundScreen(s.y);
+    c.z = RoundScreen(s.z);
+    c.p = MakePackedPoint(c.x, c.y);
+    return c;
+}
+
+inline uint32_t LightMapTexel(uint16_t vertex)
+{
+    return Lighting.LightMap[MapIndexOfCoord(MapCoordOfNormal(Object.RotatedNormals[vertex]))];
+}
+
+inline GouraudCorner GouraudCornerOf(const Corner& c, uint16_t vertex)
+{
+    const uint32_t t = LightMapTexel(vertex);
+    return GouraudCorner{uint16_t(t & 0xff), uint16_t((t >> 8) & 0xff), uint16_t((t >> 16) & 0xff), c.z};
+}
+
+void PlotNodes(const Face& f)
+{
+    const uint16_t vertices[3] = {f.a, f.b, f.c};
+    for (uint16_t v : vertices) {
+        const Corner c = CornerOf(v);
+        if (!(c.y > 0 && c.y < int32_t(Screen.ViewHeight) && c.x > 0 && c.x < int32_t(Screen.ViewWidth)))
+            return; // the first corner outside ends the face
+        Screen.FrameBuffer[size_t(c.y) * Screen.ViewWidth + c.x] = 0xffffffffu;
+    }
+}
+
+void DrawSimpleLine(const Face& f)
+{
+    const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b);
+    const int32_t w = Screen.ViewWidth, h = Screen.ViewHeight;
+    if (c0.x < 0 || c0.y < 0 || c1.x < 0 || c1.y < 0 || c0.x >= w || c1.x >= w || c0.y >= h || c1.y >= h)
+        return;
+    DrawLine(c0.x, c0.y, c1.x, c1.y);
+}
+
+void DrawFaces(uint8_t drawModel, const RasterTarget& target)
+{
+    const Face* faces = Object.Faces;
+    const uint32_t faceCount = Object.FaceCount;
+    switch (drawModel) {
+    case Nodes:
+        for (uint32_t i = 0; i < faceCount; ++i)
+            PlotNodes(faces[i]);
+        break;
+    case FlatShading:
+        for (uint32_t i = 0; i < faceCount; ++i) {
+            const Face& f = faces[i];
+            const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b), c2 = CornerOf(f.c);
+            const uint32_t colour =
+                FaceColour(Object.RotatedNormals[f.a], Object.RotatedNormals[f.b], Object.RotatedNormals[f.c]);
+            DrawFlatTriangle(c0.p, c1.p, c2.p, c0.z, c1.z, c2.z, colour, target);
+        }
+        break;
+    case GouraudShading:
+        for (uint32_t i = 0; i < faceCount; ++i) {
+            const Face& f = faces[i];
+            const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b), c2 = CornerOf(f.c);
+            DrawGouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0, f.a), GouraudCornerOf(c1, f.b),
+                                GouraudCornerOf(c2, f.c), target);
+        }
+        break;
+    case FlatFloatDepth:
+        for (uint32_t i = 0; i < faceCount; ++i) {
+            const Face& f = faces[i];
+            const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b), c2 = CornerOf(f.c);
+            const uint32_t colour =
+                FaceColour(Object.RotatedNormals[f.a], Object.RotatedNormals[f.b], Object.RotatedNormals[f.c]);
+            const Vec3* s = Object.ScreenVertices;
+            DrawFlatTriangleFloat(c0.p, c1.p, c2.p, s[f.a].z, s[f.b].z, s[f.c].z, colour, target);
+        }
+        break;
+    case SimpleLine:
+        Draw2D.DrawTarget = Screen.FrameBuffer;
+        Draw2D.DrawPitch = Screen.ViewWidth;
+        for (uint32_t i = 0; i < faceCount; ++i)
+            DrawSimpleLine(faces[i]);
+        break;
+    default:
+        break; // this model's rasterizer is not part of the build yet
+    }
+}
+
+// Vertex range of the segment being edited, for the outline of a generated object.
+bool SegmentRange(const FrameSettings& s, uint32_t& first, uint32_t& last)
+{
+    const uint32_t n = s.segmentVertexCount, seg = s.currentSegment;
+    switch (s.currentObjectOption) {
+    case 3: first = seg ? 576 : 0; last = seg ? 1151 : 575; break;
+    case 4: first = seg ? n : 0; last = seg ? 2 * n - 1 : n - 1; break;
+    case 5: first = seg ? n : 0; last = seg ? n + 575 : n - 1; break;
+    default: return false;
+    }
+    if (last >= Object.VertexCount)
+        last = uint32_t(Object.VertexCount) - 1;
+    return Object.VertexCount > 0 && first <= last;
+}
+
+inline float Clamp(float v, float lo, float hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+void DrawSegmentOutline(const FrameSettings& s)
+{
+    uint32_t first, last;
+    if (!SegmentRange(s, first, last))
+        return;
+    const Vec3* v = Object.ScreenVertices;
+    float minX = v[first].x, maxX = v[first].x, minY = v[first].y, maxY = v[first].y;
+    for (uint32_t i = first + 1; i <= last; ++i) {
+        minX = v[i].x < minX ? v[i].x : minX;
+        maxX = v[i].x > maxX ? v[i].x : maxX;
+        minY = v[i].y < minY ? v[i].y : minY;
+        maxY = v[i].y > maxY ? v[i].y : maxY;
+    }
+    const float loX = Screen.ViewClampLowerX, hiX = Screen.ViewClampUpperX;
+    const float loY = Screen.ViewClampLowerY, hiY = Screen.ViewClampUpperY;
+    Draw2D.DrawTarget = Screen.FrameBuffer;
+    Draw2D.DrawPitch = Screen.ViewWidth;
+    DrawRect(int16_t(lrintf(Clamp(minX, loX, hiX))), int16_t(lrintf(Clamp(minY, loY, hiY))),
+             int16_t(lrintf(Clamp(maxX, loX, hiX))), int16_t(lrintf(Clamp(maxY, loY, hiY))));
+}
+
+} // namespace
+
+/*
+ * One frame: picture (clear or blur), depth clear, rotation about x, then y, then z, normals,
+ * zoom, parallel projection, every face in face order to the model's rasterizer, and for a
+ * generated object the outline of the segment being edited.
+ */
+void RenderFrame(const FrameSettings& settings)
+{
+    const size_t pixels = size_t(Screen.ViewWidth) * Screen.ViewHeight;
+    if (settings.motionBlurOption == 1)
+        std::memset(Screen.FrameBuffer, 0, pixels * 4);
+    else
+        MotionBlur(1);
+
+    uint32_t depthClear = uint32_t(DepthFar);
+    if (settings.drawModel == FlatFloatDepth)
+        depthClear = DepthFarFloatBits;
+    const __m128i clear = _mm_set1_epi32(int32_t(depthClear));
+    size_t i = 0;
+    for (; i + 4 <= pixels; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Screen.DepthBuffer + i), clear);
+    for (; i < pixels; ++i)
+        Screen.DepthBuffer[i] = int32_t(depthClear);
+
+    const long double step = AngleStep();
+    float sy, cy, sx, cx, sz, cz;
+    SinCos(step * Render.RotationAngles[2], sz, cz);
+    SinCos(step * Render.RotationAngles[0], sy, cy);
+    SinCos(step * Render.RotationAngles[1], sx, cx);
+    Matrix3 m;
+    BuildRotationMatrix(sx, cx, sy, cy, sz, cz, m);
+
+    const uint32_t n = Object.VertexCount;
+    TransformVec3Array(Object.VertexNormals, Object.RotatedNormals, n, m);
+    ScaleMatrix3(m, Screen.ZoomScale);
+    TransformVec3Array(Object.Vertices, Object.ScreenVertices, n, m);
+    const float px = float(Screen.ProjectionCenter[0]), py = float(Screen.ProjectionCenter[1]);
+    const float pz = float(Screen.ProjectionCenter[2]);
+    for (uint32_t k = 0; k < n; ++k) {
+        Vec3& s = Object.ScreenVertices[k];
+        s.x = s.x + px;
+        s.y = s.y + py;
+        s.z = s.z + pz;
+    }
+
+    const RasterTarget target{Screen.FrameBuffer, Screen.DepthBuffer, Screen.ViewWidth, Screen.ViewHeight};
+    DrawFaces(settings.drawModel, target);
+    DrawSegmentOutline(settings);
+}
