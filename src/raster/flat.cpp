@@ -1,0 +1,68 @@
+#include "raster/flat.h"
+
+#include "raster/span_setup.h"
+#include "raster/triangle_setup.h"
+
+namespace {
+
+// Four depth lanes z, z + dz, z + 2 dz, z + 3 dz (by repeated addition) and one colour.
+struct FlatLanes {
+    __m128i z, z4, z1, colour;
+
+    __m128i Depth() const { return z; }
+    __m128i Pixels() const { return colour; }
+    void Advance() { z = _mm_add_epi32(z, z4); }
+    int32_t Depth0() const { return _mm_cvtsi128_si32(z); }
+    uint32_t Pixel0() const { return uint32_t(_mm_cvtsi128_si32(colour)); }
+    void AdvanceOne() { z = _mm_add_epi32(z, z1); }
+};
+
+struct FlatSpanEnd {
+    int16_t x;
+    int32_t z;
+};
+
+} // namespace
+
+// -------------------------------------------------------------------------------------------
+// One row of a flat triangle. Unlike the other spans the view test is left > ViewWidth; a span
+// starting at ViewWidth still draws nothing, since the right clip leaves it no pixel.
+// -------------------------------------------------------------------------------------------
+void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uint32_t colour,
+                  const RasterTarget& target)
+{
+    FlatSpanEnd a{xa, za}, b{xb, zb};
+    if (!OrderSpanEnds(y, target.height, a, b))
+        return;
+    int32_t left = a.x, right = b.x;
+    if (left > target.width || right <= 0)
+        return;
+    const int32_t dz = SpanSlope(b.z, a.z, right - left);
+    const int32_t clipped = LeftClipWidth(left);
+    const int32_t z = WrapAdd(a.z, WrapMul(dz, clipped));
+    left += clipped;
+    if (right > target.width)
+        right = target.width;
+
+    FlatLanes lanes;
+    const int32_t z_1 = WrapAdd(z, dz), z_2 = WrapAdd(z_1, dz), z_3 = WrapAdd(z_2, dz);
+    lanes.z = _mm_setr_epi32(z, z_1, z_2, z_3);
+    lanes.z4 = _mm_set1_epi32(WrapMul(dz, 4));
+    lanes.z1 = _mm_set1_epi32(dz);
+    lanes.colour = _mm_set1_epi32(int32_t(colour | 0xff000000u));
+    const int32_t row = int32_t(y) * target.width;
+    WalkDepthSpan(target.frame + row + left, target.depth + row + left, right - left, lanes);
+}
+
+// Depth stepped along the edges in 24.8; each row gets both edge depths in full.
+void DrawFlatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z0, int16_t z1, int16_t z2,
+                      uint32_t colour, const RasterTarget& target)
+{
+    WalkTriangle(TriangleCorner<1>{PackedX(p0), PackedY(p0), {z0}, {}},
+                 TriangleCorner<1>{PackedX(p1), PackedY(p1), {z1}, {}},
+                 TriangleCorner<1>{PackedX(p2), PackedY(p2), {z2}, {}},
+                 [&](int16_t y, const TriangleEdge<1>& longEdge, const TriangleEdge<1>& shortEdge) {
+                     DrawFlatSpan(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0],
+                                  colour, target);
+                 });
+}

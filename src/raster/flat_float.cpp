@@ -1,0 +1,86 @@
+#include <cstring>
+
+#include "raster/flat.h"
+#include "raster/span_setup.h"
+#include "raster/triangle_setup.h"
+
+namespace {
+
+struct FloatSpanEnd {
+    int16_t x;
+    float z;
+};
+
+// The depth buffer element as float32 (the same 32 bits the integer rasterizers use).
+float LoadFloatDepth(const int32_t* element)
+{
+    float z;
+    std::memcpy(&z, element, sizeof z);
+    return z;
+}
+
+void StoreFloatDepth(int32_t* element, float z) { std::memcpy(element, &z, sizeof z); }
+
+} // namespace
+
+// -------------------------------------------------------------------------------------------
+// One row with a float32 depth test. The groups of four test new < stored; the count % 4
+// single pixels take lanes 0, 1, 2 as they stand after the last group and test new <= stored,
+// so an equal depth keeps the earlier face in a group and takes the later one in the tail.
+// -------------------------------------------------------------------------------------------
+void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, uint32_t colour,
+                       const RasterTarget& target)
+{
+    FloatSpanEnd a{xa, za}, b{xb, zb};
+    if (!OrderSpanEnds(y, target.height, a, b))
+        return;
+    int32_t left = a.x, right = b.x;
+    if (left > target.width || right <= 0)
+        return;
+    const float dz = float(((long double)b.z - (long double)a.z) / (long double)(right - left));
+    float z = a.z;
+    if (left < 0) {
+        z = dz * float(0 - left) + z;
+        left = 0;
+    }
+    if (right >= target.width)
+        right = target.width;
+
+    const int32_t count = right - left;
+    const int32_t offset = int32_t(y) * target.width + left;
+    uint32_t* frame = target.frame + offset;
+    int32_t* depth = target.depth + offset;
+    const __m128i pixels = _mm_set1_epi32(int32_t(colour | 0xff000000u));
+    const __m128 dz4 = _mm_set1_ps(dz * 4.0f);
+    alignas(16) float lanes[4];
+    __m128 zs = _mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_set1_ps(dz), _mm_load_ps(LaneFactors)));
+    for (int32_t groups = count >> 2; groups > 0; --groups, frame += 4, depth += 4) {
+        const __m128 pass = _mm_cmplt_ps(zs, _mm_loadu_ps(reinterpret_cast<const float*>(depth)));
+        if (_mm_movemask_ps(pass) != 0) {
+            const __m128i mask = _mm_castps_si128(pass);
+            StoreMasked(frame, mask, pixels);
+            StoreMasked(depth, mask, _mm_castps_si128(zs));
+        }
+        zs = _mm_add_ps(zs, dz4);
+    }
+    _mm_store_ps(lanes, zs);
+    for (int32_t i = 0; i < (count & 3); ++i) {
+        if (lanes[i] <= LoadFloatDepth(depth + i)) {
+            frame[i] = colour | 0xff000000u;
+            StoreFloatDepth(depth + i, lanes[i]);
+        }
+    }
+}
+
+// Edge x in 24.8 as usual; edge depths in float32, slopes (z_end - z_start) / dy.
+void DrawFlatTriangleFloat(PackedPoint p0, PackedPoint p1, PackedPoint p2, float z0, float z1, float z2,
+                           uint32_t colour, const RasterTarget& target)
+{
+    WalkTriangle(TriangleCorner<0, 1>{PackedX(p0), PackedY(p0), {}, {z0}},
+                 TriangleCorner<0, 1>{PackedX(p1), PackedY(p1), {}, {z1}},
+                 TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}},
+                 [&](int16_t y, const TriangleEdge<0, 1>& longEdge, const TriangleEdge<0, 1>& shortEdge) {
+                     DrawFlatSpanFloat(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0], shortEdge.f[0],
+                                       colour, target);
+                 });
+}

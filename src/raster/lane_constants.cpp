@@ -1,0 +1,7 @@
+#include "raster/lane_constants.h"
+
+alignas(16) const float LaneFactors[4] = {0.0f, 1.0f, 2.0f, 3.0f};
+alignas(16) const uint8_t AlphaBytes[16] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                            0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+alignas(16) const uint32_t MapIndexMask[4] = {0x0003ffff, 0x0003ffff, 0x0003ffff, 0x0003ffff};
+alignas(16) const uint32_t LineLaneMask[4] = {0x00ffffff, 0xffffffff, 0xffffffff, 0xffffffff};

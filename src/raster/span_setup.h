@@ -1,0 +1,81 @@
+// Span rules shared by the span routines: row test, empty span, end ordering, clip widths,
+// and the four-pixel walk of the integer-depth spans.
+#pragma once
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <utility>
+
+#include "raster/fixed_point.h"
+#include "raster/lane_constants.h"
+
+// Rows outside 0 .. height - 1 and spans whose ends are equal draw nothing; otherwise the ends
+// are ordered left < right, each keeping its attributes. End needs an `x` member.
+template <class End>
+inline bool OrderSpanEnds(int16_t y, uint16_t height, End& a, End& b)
+{
+    if (y < 0 || y >= height)
+        return false;
+    if (a.x == b.x)
+        return false;
+    if (a.x > b.x)
+        std::swap(a, b);
+    return true;
+}
+
+// Columns cut off at the left border (0 when the span starts inside the view).
+inline int32_t LeftClipWidth(int32_t left) { return left < 0 ? -left : 0; }
+
+// Per-pixel slope of a 24.8 quantity over the span width (> 0), truncated toward zero.
+inline int32_t SpanSlope(int32_t right, int32_t left, int32_t width) { return WrapSub(right, left) / width; }
+// Per-pixel slope in 8.8 of an integer quantity (a colour channel).
+inline int32_t IntegerSpanSlope(int32_t right, int32_t left, int32_t width)
+{
+    return WrapMul(WrapSub(right, left), 256) / width;
+}
+
+// Lane i = start + i * slope with i * slope formed as the single-precision product of the slope
+// and LaneFactors, rounded to nearest: exact while |3 * slope| < 2^24, which holds for every
+// span of 16-bit corner values; beyond that lanes 1 to 3 carry the rounding of the product.
+inline __m128i LaneStart(int32_t start, int32_t slope)
+{
+    const __m128 products = _mm_mul_ps(_mm_cvtepi32_ps(_mm_set1_epi32(slope)), _mm_load_ps(LaneFactors));
+    return _mm_add_epi32(_mm_set1_epi32(start), _mm_cvtps_epi32(products));
+}
+
+// Writes `value` into the 16 bytes at p only in the lanes where mask is all ones.
+inline void StoreMasked(void* p, __m128i mask, __m128i value)
+{
+    __m128i* const at = static_cast<__m128i*>(p);
+    const __m128i old = _mm_loadu_si128(at);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pixel walk of an integer-depth span: count / 4 groups, then count % 4 single pixels that
+// continue from lane 0. A group compares its four depths (new < stored, signed) at once, is
+// skipped when none passes, and writes pixels and depths only in the passing lanes.
+// Lanes provides Depth(), Pixels() and Advance() for a group, and Depth0(), Pixel0() and
+// AdvanceOne() for the single pixels; Pixels() is only asked for when a lane passes.
+// ---------------------------------------------------------------------------------------------
+template <class Lanes>
+inline void WalkDepthSpan(uint32_t* frame, int32_t* depth, int32_t count, Lanes& lanes)
+{
+    for (int32_t groups = count >> 2; groups > 0; --groups, frame += 4, depth += 4) {
+        const __m128i z = lanes.Depth();
+        const __m128i pass = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(depth)), z);
+        if (_mm_movemask_epi8(pass) != 0) {
+            StoreMasked(frame, pass, lanes.Pixels());
+            StoreMasked(depth, pass, z);
+        }
+        lanes.Advance();
+    }
+    for (int32_t singles = count & 3; singles > 0; --singles, ++frame, ++depth) {
+        const int32_t z = lanes.Depth0();
+        if (z < *depth) {
+            *frame = lanes.Pixel0();
+            *depth = z;
+        }
+        lanes.AdvanceOne();
+    }
+}

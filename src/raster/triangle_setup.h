@@ -1,0 +1,126 @@
+// The triangle set-up shared by every triangle rasterizer: the vertex sort, the trivial
+// rejection and the 24.8 edge walk that hands each row's two edges to a span routine.
+//
+// A rasterizer names its attributes by count: N integer attributes (depth, colour channels,
+// texture coordinates: 16-bit corner values stepped in 24.8) and F float attributes (the float
+// depth, stepped in float32). Row y runs from the top corner's y up to, not including, the
+// bottom corner's y; there is no sub-pixel offset and no fill rule beyond "right end excluded"
+// in the spans.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "raster/fixed_point.h"
+#include "raster/raster_target.h"
+
+template <std::size_t N, std::size_t F = 0>
+struct TriangleCorner {
+    int16_t x, y;
+    std::array<int32_t, N> q; // corner value, extended to 32 bits (depth signed, the rest unsigned)
+    std::array<float, F> f;   // float attributes, travel as they are
+};
+
+template <std::size_t N, std::size_t F = 0>
+struct TriangleEdge {
+    int32_t x, dx;               // 24.8 column and its slope per row
+    std::array<int32_t, N> q, dq; // 24.8 attribute values and slopes per row
+    std::array<float, F> f, df;
+
+    int16_t Column() const { return Column24_8(x); }
+
+    // ---------------------------------------------------------------------------------------
+    // Start at corner `from` with the slopes toward `to`. Slopes are ((end - start) * 256) / dy
+    // with 16-bit differences and a truncating 32-bit division; float slopes are computed in
+    // extended precision and stored as float32. An edge with dy = 0 gets zero slopes.
+    // ---------------------------------------------------------------------------------------
+    void Start(const TriangleCorner<N, F>& from, const TriangleCorner<N, F>& to)
+    {
+        x = int32_t(from.x) * 256;
+        for (std::size_t i = 0; i < N; ++i)
+            q[i] = WrapMul(from.q[i], 256);
+        f = from.f;
+        const int32_t dy = int16_t(uint16_t(to.y - from.y));
+        if (dy == 0) {
+            dx = 0;
+            dq.fill(0);
+            df.fill(0.0f);
+            return;
+        }
+        // |difference * 256| <= 32768 * 256: neither the product nor the division overflows.
+        dx = Difference16(to.x, from.x) * 256 / dy;
+        for (std::size_t i = 0; i < N; ++i)
+            dq[i] = Difference16(to.q[i], from.q[i]) * 256 / dy;
+        for (std::size_t i = 0; i < F; ++i)
+            df[i] = float(((long double)to.f[i] - (long double)from.f[i]) / (long double)dy);
+    }
+
+    void Step()
+    {
+        x = WrapAdd(x, dx);
+        for (std::size_t i = 0; i < N; ++i)
+            q[i] = WrapAdd(q[i], dq[i]);
+        for (std::size_t i = 0; i < F; ++i)
+            f[i] += df[i];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Sort by y: swap 0 and 1 if y0 > y1; then if y1 > y2 swap 1 and 2 and start again. Corners
+// with equal y are never swapped, so the order of equal corners is the caller's.
+// ---------------------------------------------------------------------------------------------
+template <class Corner>
+void SortTriangleCorners(Corner& c0, Corner& c1, Corner& c2)
+{
+    for (;;) {
+        if (c0.y > c1.y)
+            std::swap(c0, c1);
+        if (c1.y <= c2.y)
+            return;
+        std::swap(c1, c2);
+    }
+}
+
+// All three x negative or all three y negative: the AND of the packed points keeps a sign bit.
+inline bool TriangleTriviallyRejected(PackedPoint p0, PackedPoint p1, PackedPoint p2)
+{
+    return (p0 & p1 & p2 & 0x80008000u) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Walk sorted corners row by row: the long edge 0->2 and the short edge 0->1 start at corner 0;
+// at row y1 the short edge restarts exactly at corner 1 with the 1->2 slopes. Calls
+// row(y, longEdge, shortEdge) for y = y0 .. y2 - 1, then steps both edges.
+// ---------------------------------------------------------------------------------------------
+template <std::size_t N, std::size_t F, class Row>
+void WalkTriangleRows(const TriangleCorner<N, F>& c0, const TriangleCorner<N, F>& c1,
+                      const TriangleCorner<N, F>& c2, Row&& row)
+{
+    TriangleEdge<N, F> longEdge, shortEdge;
+    longEdge.Start(c0, c2);
+    shortEdge.Start(c0, c1);
+    int16_t y = c0.y;
+    for (; y < c1.y; ++y) {
+        row(y, longEdge, shortEdge);
+        longEdge.Step();
+        shortEdge.Step();
+    }
+    shortEdge.Start(c1, c2);
+    for (y = c1.y; y < c2.y; ++y) {
+        row(y, longEdge, shortEdge);
+        longEdge.Step();
+        shortEdge.Step();
+    }
+}
+
+// Sort, reject and walk: the whole set-up of Gouraud, flat and float-depth triangles.
+template <std::size_t N, std::size_t F, class Row>
+void WalkTriangle(TriangleCorner<N, F> c0, TriangleCorner<N, F> c1, TriangleCorner<N, F> c2, Row&& row)
+{
+    SortTriangleCorners(c0, c1, c2);
+    if (TriangleTriviallyRejected(MakePackedPoint(c0.x, c0.y), MakePackedPoint(c1.x, c1.y),
+                                  MakePackedPoint(c2.x, c2.y)))
+        return;
+    WalkTriangleRows(c0, c1, c2, row);
+}
