@@ -1,0 +1,156 @@
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <gtest/gtest.h>
+
+#include "objects/object_arrays.h"
+#include "pipeline/render_frame.h"
+#include "pipeline/screen.h"
+#include "raster/raster_target.h"
+#include "shading/lights.h"
+
+// Every allocation of this test program is counted, to show that frames allocate nothing.
+static std::atomic<long> Allocations{0};
+void* operator new(size_t n)
+{
+    ++Allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+// A 200 x 100 view, zoom 1 and angle 0: a vertex (x, y, z) lands on screen at
+// (x + 100, y + 50) with depth z + 1000.
+class RenderFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetScreenGeometry(600, 200);
+        ASSERT_TRUE(AllocateScreenBuffers());
+        Screen.ZoomScale = 1.0f;
+        Render = RenderState();
+        ResetLights();
+        NormalizeLights();
+        BuildLightMap();
+        BuildEnvironmentMap();
+    }
+    void TearDown() override
+    {
+        FreeObjectArrays();
+        Object.VertexCount = Object.FaceCount = 0;
+        FreeScreenBuffers();
+    }
+    void MakeObject(std::initializer_list<Vec3> vertices, std::initializer_list<Face> faces, Vec3 normal = {0, 0, -1})
+    {
+        Object.VertexCount = uint16_t(vertices.size());
+        Object.FaceCount = uint16_t(faces.size());
+        ASSERT_TRUE(AllocateObjectArrays());
+        int i = 0;
+        for (const Vec3& v : vertices) {
+            Object.Vertices[i] = v;
+            Object.VertexNormals[i++] = normal;
+        }
+        i = 0;
+        for (const Face& f : faces)
+            Object.Faces[i++] = f;
+    }
+    uint32_t Pixel(int x, int y) const { return Screen.FrameBuffer[y * Screen.ViewWidth + x]; }
+    int CountPixels(uint32_t value) const
+    {
+        int n = 0;
+        for (int i = 0; i < Screen.ViewWidth * Screen.ViewHeight; ++i)
+            n += Screen.FrameBuffer[i] == value;
+        return n;
+    }
+    FrameSettings Model(uint8_t m)
+    {
+        FrameSettings s;
+        s.drawModel = m;
+        return s;
+    }
+};
+} // namespace
+
+TEST_F(RenderFrameTest, CornersRoundToNearestEven)
+{
+    // Screen x 2.5 -> 2 and 3.5 -> 4; y 10.5 -> 10.
+    MakeObject({{-97.5f, -39.5f, 0}, {-96.5f, -39.5f, 0}, {-60, -30, 0}}, {{0, 1, 2}});
+    RenderFrame(Model(Nodes));
+    EXPECT_EQ(Pixel(2, 10), 0xffffffffu);
+    EXPECT_EQ(Pixel(4, 10), 0xffffffffu);
+    EXPECT_EQ(Pixel(3, 10), 0u);
+    EXPECT_EQ(Pixel(40, 20), 0xffffffffu);
+    EXPECT_EQ(CountPixels(0xffffffffu), 3);
+}
+
+TEST_F(RenderFrameTest, NodesStopAtTheFirstCornerOutside)
+{
+    // Corner 1 is beyond the 16-bit range (-32768), so corner 2 of that face is not plotted;
+    // corner 0 at x = 0 plots nothing of the second face.
+    MakeObject({{-90, -40, 0}, {40000, 0, 0}, {-80, -40, 0}, {-100, 0, 0}}, {{0, 1, 2}, {3, 2, 0}});
+    RenderFrame(Model(Nodes));
+    EXPECT_EQ(Pixel(10, 10), 0xffffffffu);
+    EXPECT_EQ(Pixel(20, 10), 0u);
+    EXPECT_EQ(CountPixels(0xffffffffu), 1);
+}
+
+TEST_F(RenderFrameTest, SimpleLineGuardAndFlatColour)
+{
+    // The first face's line ends at x = ViewWidth: not drawn. The second draws corner 0 to 1.
+    MakeObject({{100, 0, 0}, {-100, 0, 0}, {-90, 20, 0}, {-90, 30, 0}}, {{1, 0, 2}, {2, 3, 1}});
+    RenderFrame(Model(SimpleLine));
+    EXPECT_EQ(Pixel(10, 70), 0x0000ff00u);
+    EXPECT_EQ(Pixel(10, 79), 0x0000ff00u);
+    EXPECT_EQ(Pixel(50, 50), 0u);
+
+    // A flat face whose corner normals are all (0, 0, -1) takes the LightMap texel (255, 255)
+    // with byte 3 set.
+    RenderFrame(Model(FlatShading));
+    const uint32_t expected = Lighting.LightMap[255 * MapSize + 255] | 0xff000000u;
+    EXPECT_EQ(Pixel(50, 55), expected);
+}
+
+TEST_F(RenderFrameTest, DepthClearAndProjection)
+{
+    MakeObject({{-50, -20, -5}, {50, -20, -5}, {0, 30, -5}}, {{0, 1, 2}});
+    RenderFrame(Model(GouraudShading));
+    EXPECT_EQ(Screen.DepthBuffer[0], DepthFar);
+    EXPECT_EQ(Screen.DepthBuffer[60 * Screen.ViewWidth + 100], 995 * 256);
+    RenderFrame(Model(FlatFloatDepth));
+    float far;
+    std::memcpy(&far, &Screen.DepthBuffer[0], 4);
+    EXPECT_EQ(far, 6000.10009765625f);
+    float depth;
+    std::memcpy(&depth, &Screen.DepthBuffer[60 * Screen.ViewWidth + 100], 4);
+    EXPECT_EQ(depth, 995.0f);
+}
+
+TEST_F(RenderFrameTest, NonFiniteNormalsStayInsideTheMaps)
+{
+    MakeObject({{-50, -20, 0}, {50, -20, 0}, {0, 30, 0}}, {{0, 1, 2}}, Vec3{NAN, INFINITY, -INFINITY});
+    RenderFrame(Model(GouraudShading)); // ASan reports a read outside the LightMap
+    RenderFrame(Model(FlatShading));
+    EXPECT_NE(Pixel(100, 50), 0u);
+}
+
+TEST_F(RenderFrameTest, FramesAllocateNothing)
+{
+    MakeObject({{-50, -20, 0}, {50, -20, 0}, {0, 30, 0}, {0, 0, -40}}, {{0, 1, 2}, {0, 3, 1}});
+    FrameSettings s = Model(Nodes);
+    s.motionBlurOption = 0;
+    RenderFrame(s); // warm-up
+    const long before = Allocations.load();
+    for (uint8_t m = 0; m < DrawModelCount; ++m) {
+        s.drawModel = m;
+        for (int i = 0; i < 3; ++i) {
+            RenderFrame(s);
+            ++Render.RotationAngles[i];
+        }
+    }
+    EXPECT_EQ(Allocations.load(), before);
+}
