@@ -1,0 +1,13 @@
+// Array storage for any ObjectState, so that a file can be read into a staging object and
+// swapped in only once it has been accepted. The global Object uses the same routines.
+#pragma once
+#include "objects/object_arrays.h"
+
+// Sizes the arrays of `object` for its counts: all seven, or only the five derived ones when
+// `withMesh` is false (Vertices and Faces are then left alone). Every new array is zero-filled.
+// Returns false if memory ran out; arrays that were obtained stay allocated.
+bool AllocateObjectArraysOf(ObjectState& object, bool withMesh);
+
+// Releases the seven arrays of `object` (or the five derived ones when `withMesh` is false)
+// and clears the pointers; the counts stay.
+void FreeObjectArraysOf(ObjectState& object, bool withMesh);
