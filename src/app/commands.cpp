@@ -1,0 +1,162 @@
+// The command table: what a button release or a hotkey left in PendingCommand does, run at
+// the end of the same window message.
+#include "app/commands.h"
+
+#include "app/panel.h"
+#include "app/window_proc.h"
+#include "objects/object_arrays.h"
+#include "objects/object_file.h"
+#include "pipeline/screen.h"
+#include "platform/platform.h"
+#include "shading/lights.h"
+
+namespace {
+constexpr float ZoomInFactor = 1.2f;  // float32 constants: zoom in then out gives 0.96, not 1
+constexpr float ZoomOutFactor = 0.8f;
+constexpr int LabelStripHeight = 30;
+constexpr uint8_t FirstGeneratedObject = 3; // "cur object" options 3..5 come from the profile
+constexpr uint16_t MaxSubdivisionCount = 16000; // vertices and faces: subdivision quadruples faces
+
+// Before the start-up dialog has delivered an object there is nothing for a command to work
+// on: no counts and no file data.
+bool ObjectExists()
+{
+    return Object.VertexCount != 0 || Object.FaceCount != 0 || !ObjectFile.ObjectFileData.empty();
+}
+
+void ZoomBy(float factor)
+{
+    Screen.ZoomScale = Screen.ZoomScale * factor;
+}
+
+void RandomLights()
+{
+    RandomizeLights(PlatformReadCounter());
+    NormalizeLights();
+    BuildLightMap();
+    BuildEnvironmentMap();
+}
+
+// The next frame prints the new model's label; black first so no longer label shows through.
+void ClearLabelStrip()
+{
+    static const uint32_t black = 0;
+    PlatformCopyImage(&black, 1, 1, 0, 0, 1, 1, 0, 0, Screen.ViewWidth, LabelStripHeight);
+}
+
+void MakeTexture()
+{
+    // By the "texture" option: MakeStripeTexture(), MakeXorTexture() or MakeWhiteTexture(),
+    // then BuildBumpMap(), once the textures exist.
+}
+
+void SaveObject()
+{
+    // WriteAscObject() to "object.asc", then Write3dsObject() to "object.3ds", once the
+    // writers exist.
+}
+
+void NextSegment()
+{
+    if (!GeneratedObjectCurrent())
+        return;
+    Segments.CurrentSegment = Segments.CurrentSegment + 1 == 2 ? 0 : Segments.CurrentSegment + 1;
+    // RedrawEditor() goes here once the profile editor draws itself.
+    RegenerateObject();
+}
+
+void Triangulate()
+{
+    if (Object.VertexCount > MaxSubdivisionCount || Object.FaceCount > MaxSubdivisionCount)
+        return;
+    // SubdivideTriangles(); KeepMeshArrays := 1; AllocateObjectArrays(); KeepMeshArrays := 0;
+    // PrepareObject(), once subdivision exists.
+}
+
+void ChangeObject()
+{
+    switch (ButtonOption(BtnCurrentObject)) {
+    case 0:
+        // The file read at start-up is still held; a failed read leaves the object as it was.
+        LoadObjectFromFileData();
+        break;
+    case 1:
+        // LoadHeart(), PrepareObject(), once the built-in meshes exist.
+        break;
+    case 2:
+        // LoadTetrahedron(), PrepareObject(), once the built-in meshes exist.
+        break;
+    default:
+        // "r.s.": FaceCount := 2304, VertexCount := 1440, AllocateObjectArrays(); then for all
+        // three: RedrawEditor(), the generator, PrepareObject(), once they exist.
+        RegenerateObject();
+        break;
+    }
+}
+} // namespace
+
+bool GeneratedObjectCurrent()
+{
+    return ButtonOption(BtnCurrentObject) >= FirstGeneratedObject;
+}
+
+void RegenerateObject()
+{
+    switch (ButtonOption(BtnCurrentObject)) {
+    case 3: // GenerateRsObject(), once the generated objects exist.
+    case 4: // GeneratePipeObject()
+    case 5: // GenerateRspObject()
+    default:
+        break;
+    }
+}
+
+// PendingCommand is cleared before the command runs, so a message handled inside the command
+// (a dialog's own loop) cannot run it a second time.
+void ExecutePendingCommand()
+{
+    const uint16_t command = Panel.PendingCommand;
+    Panel.PendingCommand = CmdNone;
+    if (command == CmdNone || !ObjectExists())
+        return;
+    switch (command) {
+    case CmdZoomIn:
+        ZoomBy(ZoomInFactor);
+        break;
+    case CmdZoomOut:
+        ZoomBy(ZoomOutFactor);
+        break;
+    case CmdTexMapping:
+        // GenerateTexCoords() with the new projection, once texture coordinates exist.
+        break;
+    case CmdRandomLight:
+        RandomLights();
+        break;
+    case CmdDrawModel:
+        ClearLabelStrip();
+        break;
+    case CmdBumps:
+        // BuildBumpMap() with the new source, once the bump map exists.
+        break;
+    case CmdTexture:
+        MakeTexture();
+        break;
+    case CmdSaveObject:
+        SaveObject();
+        break;
+    case CmdCurrentSegment:
+        NextSegment();
+        break;
+    case CmdDisplace:
+        // DisplaceVertices(), PrepareObject(), once displacement exists.
+        break;
+    case CmdTriangulate:
+        Triangulate();
+        break;
+    case CmdCurrentObject:
+        ChangeObject();
+        break;
+    default: // rotary, motion blur, run / stop: the new option is read where it acts
+        break;
+    }
+}

@@ -1,0 +1,8 @@
+// What the command table and the drags share.
+#pragma once
+
+// "cur object" is one of the objects generated from the profile ("r.s.", "pipe", "r.sp").
+bool GeneratedObjectCurrent();
+// Rebuilds the current generated object from the profile and the segment parameters; does
+// nothing while the file, the heart or the tetrahedron is current.
+void RegenerateObject();
