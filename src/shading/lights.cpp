@@ -28,8 +28,13 @@ void ResetLights()
 
 void NormalizeLights()
 {
-    for (Light& light : Lighting.Lights)
-        NormalizeVec3(light.Direction);
+    // The records are packed (38 bytes), so a Direction may sit off its float alignment:
+    // normalise a copy rather than bind a Vec3 reference to it.
+    for (Light& light : Lighting.Lights) {
+        Vec3 direction = light.Direction;
+        NormalizeVec3(direction);
+        light.Direction = direction;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -9,6 +9,16 @@ namespace {
 
 using ext = long double;
 
+// Nearest integer, ties to even, for |v| < 2^31: adding 1.5 * 2^63 leaves a unit last
+// place, so the sum is rounded in the current (nearest-even) mode as fistp would round.
+// The integral result passes through double (exact) to avoid both the out-of-line lrintl
+// and the control-word switches of a long double to int cast.
+inline int32_t RoundToEven(ext v)
+{
+    constexpr ext shifter = 0x1.8p63L;
+    return static_cast<int32_t>(static_cast<double>((v + shifter) - shifter));
+}
+
 // One light's weights as extended values, with the sums hoisted out of the texel loops.
 struct LightModel {
     ext Spec[3], Dif[3], Amb[3], Sum[3]; // blue, green, red
@@ -45,7 +55,7 @@ inline uint32_t EvaluateLightModel(const LightModel& m, ext d)
     uint32_t value[3];
     for (int c = 0; c < 3; ++c) {
         const ext v = m.Spec[c] * (m.Spec[c] * s + m.Dif[c] * d + m.Amb[c]) / m.Sum[c];
-        value[c] = static_cast<uint16_t>(__builtin_lrintl(v));
+        value[c] = static_cast<uint16_t>(RoundToEven(v));
     }
     return (value[0] & 0xff) | (value[1] & 0xff) << 8 | value[2] << 16;
 }
@@ -130,8 +140,8 @@ void BuildEnvironmentMap()
         const Light& light = Lighting.Lights[k];
         model[k] = MakeLightModel(light);
         for (int i = 0; i < MapSize; ++i) {
-            offsetX[k][i] = static_cast<int16_t>(__builtin_lrintl(ext(i - Half) - 256 * ext(light.Direction.x)));
-            offsetY[k][i] = static_cast<int16_t>(__builtin_lrintl(ext(i - Half) - 256 * ext(light.Direction.y)));
+            offsetX[k][i] = static_cast<int16_t>(RoundToEven(ext(i - Half) - 256 * ext(light.Direction.x)));
+            offsetY[k][i] = static_cast<int16_t>(RoundToEven(ext(i - Half) - 256 * ext(light.Direction.y)));
         }
     }
 

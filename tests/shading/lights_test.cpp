@@ -30,7 +30,8 @@ TEST_F(LightsTest, InitialLightsAsStoredAndAfterNormalising)
         EXPECT_EQ(light.Reserved0 | light.Reserved1 | light.Reserved2, 0);
     }
     NormalizeLights();
-    EXPECT_NEAR(Lighting.Lights[1].Direction.x, -0.408248, 1e-6);
+    const Vec3 dir1 = Lighting.Lights[1].Direction; // a packed record at an odd offset
+    EXPECT_NEAR(dir1.x, -0.408248, 1e-6);
     EXPECT_NEAR(Lighting.Lights[2].Direction.z, -0.816497, 1e-6);
     EXPECT_EQ(Lighting.Lights[0].Direction.z, -1.0f);
 }
@@ -45,11 +46,12 @@ TEST_F(LightsTest, ResetRestoresTheLightsOfStartUp)
 
 TEST_F(LightsTest, NormalizeKeepsZeroDirectionZero)
 {
-    Lighting.Lights[0].Direction = {0.0f, 0.0f, 0.0f};
+    Lighting.Lights[1].Direction = {0.0f, 0.0f, 0.0f};
     NormalizeLights();
-    EXPECT_EQ(Lighting.Lights[0].Direction.x, 0.0f);
-    EXPECT_EQ(Lighting.Lights[0].Direction.y, 0.0f);
-    EXPECT_EQ(Lighting.Lights[0].Direction.z, 0.0f);
+    const Vec3 dir = Lighting.Lights[1].Direction;
+    EXPECT_EQ(dir.x, 0.0f);
+    EXPECT_EQ(dir.y, 0.0f);
+    EXPECT_EQ(dir.z, 0.0f);
 }
 
 TEST_F(LightsTest, ShadeAtZeroIsAmbientFloorAndAtOneIsSpecular)
@@ -104,10 +106,11 @@ TEST_F(LightsTest, RandomizeKeepsWeightsOrderedAndLeavesTheRestAlone)
     for (uint64_t counter : {0ull, 1ull, 0x7fffull, 0xffffull, 0x5a5a5ull, 0x123456789ull}) {
         RandomizeLights(counter);
         for (const Light& light : Lighting.Lights) {
-            EXPECT_GE(light.Direction.x, -1.0f);
-            EXPECT_LE(light.Direction.x, 0.9975f);
-            EXPECT_GE(light.Direction.z, -1.998f);
-            EXPECT_LE(light.Direction.z, 0.0f);
+            const Vec3 dir = light.Direction; // packed record: gtest must not bind to it
+            EXPECT_GE(dir.x, -1.0f);
+            EXPECT_LE(dir.x, 0.9975f);
+            EXPECT_GE(dir.z, -1.998f);
+            EXPECT_LE(dir.z, 0.0f);
             EXPECT_GE(light.Reserved2, 220);
             EXPECT_LE(light.Reserved2, 254);
             for (int c = 0; c < 3; ++c) {

@@ -36,7 +36,8 @@ std::vector<uint32_t> ReferenceLightMap()
             const Vec3 n{float(x), float(y), float(-sqrtl(fabsl(x * x + y * y - 1)))};
             uint32_t acc = 0;
             for (const Light& light : Lighting.Lights) {
-                const long double d = DotVec3(light.Direction, n);
+                const Vec3 direction = light.Direction; // packed record: copy, do not bind
+                const long double d = DotVec3(direction, n);
                 if (d > 0 && d < 1)
                     acc = MaxPerByte(acc, ShadeLights(light, d));
             }
