@@ -2,10 +2,15 @@
 // the end of the same window message.
 #include "app/commands.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "app/panel.h"
 #include "app/window_proc.h"
 #include "objects/object_arrays.h"
 #include "objects/object_file.h"
+#include "objects/object_writers.h"
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 #include "shading/lights.h"
@@ -50,10 +55,19 @@ void MakeTexture()
     // then BuildBumpMap(), once the textures exist.
 }
 
+// A file that cannot be written is reported and the program goes on; the replacing write
+// leaves an existing file whole.
+void SaveFile(const char* name, const std::vector<uint8_t>& bytes)
+{
+    std::string error;
+    if (!PlatformWriteFileReplacing(name, bytes.data(), bytes.size(), error))
+        std::fprintf(stderr, "trivolta: %s was not saved: %s\n", name, error.c_str());
+}
+
 void SaveObject()
 {
-    // WriteAscObject() to "object.asc", then Write3dsObject() to "object.3ds", once the
-    // writers exist.
+    SaveFile("object.asc", BuildAscObjectFile());
+    SaveFile("object.3ds", Build3dsObjectFile());
 }
 
 void NextSegment()
