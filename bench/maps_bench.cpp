@@ -6,34 +6,21 @@
 
 namespace {
 
-void SetLights(bool randomized)
+void BM_BuildMap(benchmark::State& state, void (*build)(), const uint32_t* map)
 {
     ResetLights();
-    if (randomized)
+    if (state.range(0) != 0)
         RandomizeLights(0x1234);
     NormalizeLights();
-}
-
-void BM_BuildLightMap(benchmark::State& state)
-{
-    SetLights(state.range(0) != 0);
     for (auto _ : state) {
-        BuildLightMap();
-        benchmark::DoNotOptimize(Lighting.LightMap[MapTexels / 2]);
+        build();
+        benchmark::DoNotOptimize(map[MapTexels / 2]);
     }
     state.SetItemsProcessed(state.iterations() * MapTexels);
 }
-BENCHMARK(BM_BuildLightMap)->Arg(0)->Arg(1)->ArgName("randomized")->Unit(benchmark::kMillisecond);
-
-void BM_BuildEnvironmentMap(benchmark::State& state)
-{
-    SetLights(state.range(0) != 0);
-    for (auto _ : state) {
-        BuildEnvironmentMap();
-        benchmark::DoNotOptimize(Lighting.EnvironmentMap[MapTexels / 2]);
-    }
-    state.SetItemsProcessed(state.iterations() * MapTexels);
-}
-BENCHMARK(BM_BuildEnvironmentMap)->Arg(0)->Arg(1)->ArgName("randomized")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildMap, LightMap, BuildLightMap, Lighting.LightMap)
+    ->Arg(0)->Arg(1)->ArgName("randomized")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildMap, EnvironmentMap, BuildEnvironmentMap, Lighting.EnvironmentMap)
+    ->Arg(0)->Arg(1)->ArgName("randomized")->Unit(benchmark::kMillisecond);
 
 } // namespace

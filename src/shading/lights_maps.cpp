@@ -128,17 +128,21 @@ void BuildLightMap()
 // BuildEnvironmentMap: per light a round spot centred at texel 256 + 256 * Direction
 // (x, y). The texel's offset from it is rounded to integers, so px depends only on the
 // column and py only on the row (tables below). Within the +-256 box the strength is
-// f = (256 - r) * 1.05f / 256 clamped to 0..1, r the distance; outside it nothing.
+// f = (256 - r) * 1.05f / 256 clamped to 0..1, r the distance; outside it nothing. The
+// clamped ends, the core and the rim beyond radius 256, reuse the two values of the model.
 // ---------------------------------------------------------------------------------------
 void BuildEnvironmentMap()
 {
     constexpr int Box = 256;
     const ext strengthScale = 1.05f; // 1.0499999523, the single-precision constant
     LightModel model[3];
+    uint32_t full[3], floor[3]; // the clamped strengths 1 (the spot's core) and 0
     int32_t offsetX[3][MapSize], offsetY[3][MapSize];
     for (int k = 0; k < 3; ++k) {
         const Light& light = Lighting.Lights[k];
         model[k] = MakeLightModel(light);
+        full[k] = EvaluateLightModel(model[k], 1);
+        floor[k] = EvaluateLightModel(model[k], 0);
         for (int i = 0; i < MapSize; ++i) {
             offsetX[k][i] = static_cast<int16_t>(RoundToEven(ext(i - Half) - 256 * ext(light.Direction.x)));
             offsetY[k][i] = static_cast<int16_t>(RoundToEven(ext(i - Half) - 256 * ext(light.Direction.y)));
@@ -154,12 +158,9 @@ void BuildEnvironmentMap()
                 if (px < -Box || py < -Box || px > Box || py > Box)
                     continue;
                 const ext r = std::sqrt(ext(px * px + py * py));
-                ext f = (256 - r) * strengthScale / 256;
-                if (f >= 1)
-                    f = 1;
-                if (f <= 0)
-                    f = 0;
-                acc = RaiseBytes(acc, EvaluateLightModel(model[k], f));
+                const ext f = (256 - r) * strengthScale / 256;
+                const uint32_t value = f >= 1 ? full[k] : f <= 0 ? floor[k] : EvaluateLightModel(model[k], f);
+                acc = RaiseBytes(acc, value);
             }
             *texel++ = acc | 0xff000000u;
         }
