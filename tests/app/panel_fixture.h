@@ -6,6 +6,7 @@
 #include "app/panel.h"
 #include "app/window_proc.h"
 #include "objects/object_arrays.h"
+#include "objects/object_file.h"
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 
@@ -28,8 +29,10 @@ protected:
     }
     void TearDown() override
     {
+        FreeObjectArrays();
         Object.VertexCount = 0;
         Object.FaceCount = 0;
+        ObjectFile = ObjectFileState();
         PlatformStop();
     }
 

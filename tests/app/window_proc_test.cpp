@@ -2,6 +2,7 @@
 // commands whose operations exist.
 #include <cstring>
 
+#include "objects/object_writers.h"
 #include "objects/profile.h"
 #include "panel_fixture.h"
 #include "shading/lights.h"
@@ -162,6 +163,29 @@ TEST_F(WindowProcTest, CommandsBeforeAnyObjectDoNothingButAdvanceTheOption)
     EXPECT_EQ(Screen.ZoomScale, start);
     EXPECT_EQ(Option(BtnZoomIn), 1);
     EXPECT_EQ(Panel.PendingCommand, CmdNone);
+}
+
+// The file read at start-up is kept, so "file" rebuilds it after the object was changed.
+TEST_F(WindowProcTest, ChoosingFileAgainRestoresTheLoadedObject)
+{
+    const Vec3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const Face faces[4] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
+    Object.VertexCount = 4;
+    Object.FaceCount = 4;
+    ASSERT_TRUE(AllocateObjectArrays());
+    std::memcpy(Object.Vertices, corners, sizeof corners);
+    std::memcpy(Object.Faces, faces, sizeof faces);
+    SetObjectFileData(Build3dsObjectFile());
+    ASSERT_TRUE(LoadObjectFromFileData());
+    Vec3 loaded[4];
+    std::memcpy(loaded, Object.Vertices, sizeof loaded);
+
+    Object.Vertices[2].y = 7.0f; // as a displacement would
+    Panel.Buttons[BtnCurrentObject].option = 5;
+    Key(0x71);
+    ASSERT_EQ(Option(BtnCurrentObject), 0);
+    EXPECT_EQ(Object.VertexCount, 4);
+    EXPECT_EQ(std::memcmp(Object.Vertices, loaded, sizeof loaded), 0);
 }
 
 TEST_F(WindowProcTest, RandomLightsRebuildBothMapsFromTheCounter)
