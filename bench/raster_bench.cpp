@@ -1,0 +1,126 @@
+// Span and triangle rasterizers on a 1520 x 980 target. Each iteration draws nearer than the
+// last, so every pixel passes the depth test and is written (the worst case per pixel).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "raster/flat.h"
+#include "raster/gouraud.h"
+
+namespace {
+
+constexpr uint16_t BenchWidth = 1520, BenchHeight = 980;
+
+struct BenchTarget {
+    std::vector<uint32_t> frame;
+    std::vector<int32_t> depth;
+    explicit BenchTarget(int32_t fill) : frame(size_t(BenchWidth) * BenchHeight), depth(frame.size(), fill) {}
+    RasterTarget Target() { return RasterTarget{frame.data(), depth.data(), BenchWidth, BenchHeight}; }
+};
+
+void SpanArgs(benchmark::internal::Benchmark* b)
+{
+    for (int width : {3, 8, 61, 256, 1024, 1520})
+        b->Arg(width);
+}
+
+void BM_GouraudSpan(benchmark::State& state)
+{
+    BenchTarget t(DepthFar);
+    const RasterTarget target = t.Target();
+    const int16_t width = int16_t(state.range(0));
+    const int16_t left = int16_t((BenchWidth - width) / 2); // the whole span inside the view
+    int32_t z = 300000000;
+    for (auto _ : state) {
+        DrawGouraudSpan(500, {left, z, 10, 200, 30}, {int16_t(left + width), z - 5000, 250, 20, 140}, target);
+        z -= 6000;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * width);
+}
+BENCHMARK(BM_GouraudSpan)->Apply(SpanArgs);
+
+void BM_FlatSpan(benchmark::State& state)
+{
+    BenchTarget t(DepthFar);
+    const RasterTarget target = t.Target();
+    const int16_t width = int16_t(state.range(0));
+    const int16_t left = int16_t((BenchWidth - width) / 2); // the whole span inside the view
+    int32_t z = 300000000;
+    for (auto _ : state) {
+        DrawFlatSpan(500, left, int16_t(left + width), z, z - 5000, 0x336699, target);
+        z -= 6000;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * width);
+}
+BENCHMARK(BM_FlatSpan)->Apply(SpanArgs);
+
+void BM_FlatSpanFloat(benchmark::State& state)
+{
+    BenchTarget t{int32_t(DepthFarFloatBits)};
+    const RasterTarget target = t.Target();
+    const int16_t width = int16_t(state.range(0));
+    const int16_t left = int16_t((BenchWidth - width) / 2); // the whole span inside the view
+    float z = 5000.0f;
+    for (auto _ : state) {
+        DrawFlatSpanFloat(500, left, int16_t(left + width), z, z, 0x336699, target);
+        z = std::nextafter(z, 0.0f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * width);
+}
+BENCHMARK(BM_FlatSpanFloat)->Apply(SpanArgs);
+
+// A right triangle with legs of range(0) pixels in the middle of the target; its depth steps
+// down by one per iteration, and the depth buffer is cleared again when z runs out.
+template <class Draw>
+void RunTriangles(benchmark::State& state, int32_t fill, Draw&& draw)
+{
+    BenchTarget t(fill);
+    const RasterTarget target = t.Target();
+    const int16_t leg = int16_t(state.range(0));
+    const PackedPoint p0 = MakePackedPoint(200, 100), p1 = MakePackedPoint(int16_t(200 + leg), 100),
+                      p2 = MakePackedPoint(200, int16_t(100 + leg));
+    int16_t z = 32767;
+    for (auto _ : state) {
+        draw(p0, p1, p2, z, target);
+        if (--z == -32768) {
+            state.PauseTiming();
+            std::fill(t.depth.begin(), t.depth.end(), fill);
+            z = 32767;
+            state.ResumeTiming();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * leg * (leg + 1) / 2);
+}
+
+void BM_GouraudTriangle(benchmark::State& state)
+{
+    RunTriangles(state, DepthFar, [](PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z, const RasterTarget& t) {
+        DrawGouraudTriangle(p0, p1, p2, {10, 20, 30, z}, {200, 100, 50, z}, {90, 250, 10, z}, t);
+    });
+}
+BENCHMARK(BM_GouraudTriangle)->Arg(16)->Arg(600);
+
+void BM_FlatTriangle(benchmark::State& state)
+{
+    RunTriangles(state, DepthFar, [](PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z, const RasterTarget& t) {
+        DrawFlatTriangle(p0, p1, p2, z, z, z, 0x336699, t);
+    });
+}
+BENCHMARK(BM_FlatTriangle)->Arg(16)->Arg(600);
+
+void BM_FlatTriangleFloat(benchmark::State& state)
+{
+    RunTriangles(state, int32_t(DepthFarFloatBits),
+                 [](PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z, const RasterTarget& t) {
+                     const float zf = 1000.0f + float(z) / 64.0f; // distinct float32 per z
+                     DrawFlatTriangleFloat(p0, p1, p2, zf, zf, zf, 0x336699, t);
+                 });
+}
+BENCHMARK(BM_FlatTriangleFloat)->Arg(16)->Arg(600);
+
+} // namespace
