@@ -16,7 +16,7 @@ ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 echo "== build and test (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVOLTA_SANITIZE=ON > /dev/null
 cmake --build "$top/build-asan" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"
 
 if [ -x "$top/fuzz/run.sh" ]; then

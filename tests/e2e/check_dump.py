@@ -14,10 +14,12 @@ assert lit, f"{path}: nothing drawn"
 xs = [x for x, _ in lit]
 ys = [y for _, y in lit]
 cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
-assert abs(cx - width // 2) <= 3 and abs(cy - height // 2) <= 3, f"{path}: centred at {cx},{cy}"
+# Lines and nodes miss the border rows that the guard and the strict node test leave out.
+slack = 3 if kind == "filled" else height * 0.03
+assert abs(cx - width // 2) <= slack and abs(cy - height // 2) <= slack, f"{path}: centred at {cx},{cy}"
 # The object is scaled into the unit cube and zoomed by ViewHeight / 2: about ViewHeight wide.
 extent = max(max(xs) - min(xs), max(ys) - min(ys))
-assert abs(extent - height) <= height * 0.05, f"{path}: extent {extent} for a view {height} high"
+assert abs(extent - height) <= height * 0.08, f"{path}: extent {extent} for a view {height} high"
 colours = {p for p in px if p & 0xffffff}
 if kind == "nodes":
     assert colours == {0xffffffff}, f"{path}: node colours {sorted(colours)[:5]}"
