@@ -3,8 +3,12 @@
 
 Usage: make_panel_font.py FONT.psf[.gz] OUTPUT.cpp
 
+To remake the shipped table:
+    apt-get download console-setup-linux && dpkg-deb -x console-setup-linux_*.deb pkg
+    tools/make_panel_font.py pkg/usr/share/consolefonts/Lat15-Terminus16.psf.gz src/app/panel_font.cpp
+
 The shipped table came from Lat15-Terminus16.psf.gz of Debian's console-setup-linux
-package (Terminus Font, SIL Open Font License 1.1). Code points 0x20..0x7e and 0xa0..0xff
+package 1.221 (Terminus Font, SIL Open Font License 1.1). Code points 0x20..0x7e and 0xa0..0xff
 take the glyph that the font's Unicode table gives for the same Latin-1 code point; control
 codes and code points the font lacks stay blank.
 
