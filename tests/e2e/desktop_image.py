@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Pixel checks on window screenshots (binary PPM, as `import -window ID shot.ppm` writes them).
+
+  desktop_image.py size SHOT                         prints "W H"
+  desktop_image.py only SHOT X0 Y0 X1 Y1 COLOURS     every pixel of the rectangle is one of COLOURS
+  desktop_image.py count SHOT X0 Y0 X1 Y1 COLOURS    prints how many pixels of the rectangle are
+  desktop_image.py outline SHOT L T R B COLOUR       every pixel of the rectangle's four edges is COLOUR
+  desktop_image.py differ SHOT OTHER X0 Y0 X1 Y1     prints how many pixels of the rectangle differ
+
+Rectangles are inclusive client coordinates; COLOURS are comma-separated 0xRRGGBB values.
+"only" and "outline" exit 1 and name the first wrong pixel when the check fails.
+"""
+import sys
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:  # magic, width, height, maximum, with comments allowed between
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        sys.exit(f"{path}: not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:pos + 1 + width * height * 3]
+
+
+class Shot:
+    def __init__(self, path):
+        self.path = path
+        self.width, self.height, self.rgb = read_ppm(path)
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            sys.exit(f"{self.path}: ({x}, {y}) lies outside the {self.width} x {self.height} picture")
+        i = (y * self.width + x) * 3
+        r, g, b = self.rgb[i:i + 3]
+        return (r << 16) | (g << 8) | b
+
+    def rectangle(self, x0, y0, x1, y1):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                yield x, y, self.pixel(x, y)
+
+
+def colours(text):
+    return {int(c, 16) for c in text.split(",")}
+
+
+def fail(shot, x, y, value, wanted):
+    print(f"{shot.path}: pixel ({x}, {y}) is 0x{value:06x}, wanted {wanted}")
+    sys.exit(1)
+
+
+def main(argv):
+    if len(argv) < 3:
+        sys.exit(__doc__)
+    command, shot = argv[1], Shot(argv[2])
+    numbers = [int(a) for a in argv[3:7]]
+    if command == "size":
+        print(shot.width, shot.height)
+    elif command == "only":
+        allowed = colours(argv[7])
+        for x, y, value in shot.rectangle(*numbers):
+            if value not in allowed:
+                fail(shot, x, y, value, argv[7])
+    elif command == "count":
+        allowed = colours(argv[7])
+        print(sum(1 for _, _, value in shot.rectangle(*numbers) if value in allowed))
+    elif command == "outline":
+        left, top, right, bottom = numbers
+        wanted = int(argv[7], 16)
+        edges = [(x, y) for x in range(left, right + 1) for y in (top, bottom)]
+        edges += [(x, y) for y in range(top, bottom + 1) for x in (left, right)]
+        for x, y in edges:
+            if shot.pixel(x, y) != wanted:
+                fail(shot, x, y, shot.pixel(x, y), argv[7])
+    elif command == "differ":
+        other = Shot(argv[3])
+        x0, y0, x1, y1 = (int(a) for a in argv[4:8])
+        print(sum(1 for x, y, value in shot.rectangle(x0, y0, x1, y1) if other.pixel(x, y) != value))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,166 @@
+# Sourced by the desktop_*.sh window tests: a virtual X server of their own, the program in the
+# background, its window, screenshots and pixel checks. The caller sets bin and scratch first.
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+xvfb_pid=""
+app_pid=""
+app_rc=""
+failures=0
+
+desktop_cleanup() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+}
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The exit status of the test: 0 when nothing failed.
+desktop_finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed; the program's output is in $scratch"
+        exit 1
+    fi
+    echo "all checks passed"
+    exit 0
+}
+
+# desktop_start_x WxHxDEPTH: a server on a display that no one else uses (Xvfb picks it).
+desktop_start_x() {
+    if ! command -v Xvfb > /dev/null; then
+        echo "skipped: Xvfb is not installed"
+        exit 77
+    fi
+    for tool in xdotool xwininfo import python3; do
+        command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+    done
+    rm -rf "$scratch"
+    mkdir -p "$scratch/home" "$scratch/config" "$scratch/data" "$scratch/cache"
+    trap desktop_cleanup EXIT
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3> "$scratch/display" > "$scratch/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$scratch/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$scratch/display" ] || { echo "FAIL: Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1; }
+    export DISPLAY=":$(head -n 1 "$scratch/display")"
+    # The program and its file chooser talk to this server only, and keep their settings and
+    # recent files in the scratch folder.
+    export SDL_VIDEODRIVER=x11 GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+    export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
+    export XDG_CACHE_HOME="$scratch/cache"
+    unset WAYLAND_DISPLAY
+}
+
+# desktop_object: prints the path of a small object to open: a sample, or a cube made here.
+desktop_object() {
+    for sample in samples/torus.3ds samples/*.3ds; do
+        [ -f "$sample" ] && { echo "$PWD/$sample"; return; }
+    done
+    python3 - "$scratch/cube.3ds" << 'EOF'
+import struct, sys
+def chunk(cid, body):
+    return struct.pack("<HI", cid, 6 + len(body)) + body
+corners = [(x, y, z) for x in (-1.0, 1.0) for y in (-1.0, 1.0) for z in (-1.0, 1.0)]
+quads = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+faces = [t for a, b, c, d in quads for t in ((a, b, c), (a, c, d))]
+vertices = chunk(0x4110, struct.pack("<H", len(corners)) + b"".join(struct.pack("<3f", *v) for v in corners))
+triangles = chunk(0x4120, struct.pack("<H", len(faces)) + b"".join(struct.pack("<4H", *f, 0) for f in faces))
+mesh = chunk(0x4000, b"cube\0" + chunk(0x4100, vertices + triangles))
+with open(sys.argv[1], "wb") as out:
+    out.write(chunk(0x4D4D, chunk(0x3D3D, mesh)))
+EOF
+    echo "$scratch/cube.3ds"
+}
+
+# desktop_run ARGS...: starts the program in the background; its output goes to the scratch folder.
+desktop_run() {
+    app_rc=""
+    "$bin" "$@" > "$scratch/stdout" 2> "$scratch/stderr" &
+    app_pid=$!
+}
+
+# desktop_window TITLE: prints the id of the first mapped window with exactly that title, waiting
+# 20 s at most. (xwininfo reads titles of every text type; this xdotool misses UTF-8 ones.)
+desktop_window() {
+    local id
+    for _ in $(seq 200); do
+        for id in $(xwininfo -root -tree 2> /dev/null | awk -v t=" \"$1\": " 'index($0, t) {print $1}'); do
+            if xwininfo -id "$id" 2> /dev/null | grep -q "Map State: IsViewable"; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# desktop_wait_exit SECONDS: waits for the program's end and sets app_rc; kills it when late.
+desktop_wait_exit() {
+    local tenths=$(($1 * 10))
+    while [ "$tenths" -gt 0 ] && kill -0 "$app_pid" 2>/dev/null; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid"
+        wait "$app_pid" 2>/dev/null
+        app_rc="still running after $1 s"
+    else
+        wait "$app_pid"
+        app_rc=$?
+    fi
+    app_pid=""
+}
+
+# desktop_expect_exit WHAT CODE: the program ended by itself with that exit code.
+desktop_expect_exit() {
+    desktop_wait_exit 20
+    [ "$app_rc" = "$2" ] || { fail "$1: exit code $app_rc, expected $2"; sed 's/^/  stderr: /' "$scratch/stderr" | tail -n 5; }
+}
+
+# desktop_client_size ID: prints "W H" of the window's client area.
+desktop_client_size() {
+    xwininfo -id "$1" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w, h}'
+}
+
+# desktop_shot ID NAME: a screenshot of the window's client area in $scratch/NAME.ppm.
+desktop_shot() {
+    import -window "$1" -depth 8 "$scratch/$2.ppm"
+}
+
+# desktop_keys ID KEYS...: key presses to the window, which gets the keyboard focus first.
+desktop_keys() {
+    local id=$1
+    shift
+    # Separate calls: a key command chained after windowfocus would send synthetic events to
+    # the window instead of typing them through the server.
+    xdotool windowfocus --sync "$id"
+    xdotool key --delay 50 "$@"
+}
+
+# Pixel checks on a screenshot, each counted as a failure when it does not hold.
+check_only() {     # NAME X0 Y0 X1 Y1 COLOURS WHAT
+    python3 "$here/desktop_image.py" only "$scratch/$1.ppm" "$2" "$3" "$4" "$5" "$6" > "$scratch/check.out" ||
+        fail "$7: $(cat "$scratch/check.out")"
+}
+check_outline() {  # NAME L T R B COLOUR WHAT
+    python3 "$here/desktop_image.py" outline "$scratch/$1.ppm" "$2" "$3" "$4" "$5" "$6" > "$scratch/check.out" ||
+        fail "$7: $(cat "$scratch/check.out")"
+}
+count_pixels() {   # NAME X0 Y0 X1 Y1 COLOURS
+    python3 "$here/desktop_image.py" count "$scratch/$1.ppm" "$2" "$3" "$4" "$5" "$6"
+}
+differ_pixels() {  # NAME OTHER X0 Y0 X1 Y1
+    python3 "$here/desktop_image.py" differ "$scratch/$1.ppm" "$scratch/$2.ppm" "$3" "$4" "$5" "$6"
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The real window on a virtual X server: its title and client size, the layout of what it shows
+# (label strip, 3D view, button panel, background), and the two ways to end: Escape and the
+# window's close request. Usage: desktop_window.sh TRIVOLTA SCRATCH_DIR
+set -u
+bin=$1
+scratch=$2
+source "$(dirname "$0")/desktop_lib.sh"
+
+desktop_start_x 1600x1000x24
+object="$(desktop_object)"
+grey=0xc8c8c8
+
+# The fifteen button rectangles of the panel (left, top, right, bottom), in panel coordinates.
+buttons=()
+for i in $(seq 0 11); do
+    buttons+=("2 $((2 + 20 * i)) 85 $((20 + 20 * i))")
+done
+buttons+=("130 2 212 20" "130 22 212 40" "130 42 212 60")
+
+echo "== the window and its first frames"
+desktop_run --screen 1200x700 "$object"
+if ! wid="$(desktop_window "Trivolta SSE2")"; then
+    fail "no window titled \"Trivolta SSE2\" appeared"
+    desktop_finish
+fi
+size="$(desktop_client_size "$wid")"
+[ "$size" = "1200 730" ] || fail "client area is $size, expected 1200 730"
+sleep 1 # let some frames reach the screen
+desktop_shot "$wid" first
+[ "$(python3 "$here/desktop_image.py" size "$scratch/first.ppm")" = "1200 730" ] || fail "screenshot size"
+
+# Label strip: the model's name in black on white character cells at (10, 10), 36 characters;
+# around it the strip is the background (or black once a model change painted it).
+check_only first 10 10 297 25 0x000000,0xffffff "label cells"
+[ "$(count_pixels first 10 10 297 25 0x000000)" -gt 50 ] || fail "the label shows no text"
+check_only first 0 0 799 9 $grey,0x000000 "label strip above the text"
+check_only first 0 26 799 29 $grey,0x000000 "label strip below the text"
+check_only first 298 10 799 25 $grey,0x000000 "label strip right of the text"
+
+# 3D view: the object near the centre, the black cleared frame in the corners.
+lit=$((201 * 201 - $(count_pixels first 300 280 500 480 0x000000)))
+[ "$lit" -gt 1000 ] || fail "the 3D view shows no object near its centre ($lit lit pixels)"
+check_only first 0 30 40 70 0x000000 "top left corner of the 3D view"
+check_only first 760 690 799 729 0x000000 "bottom right corner of the 3D view"
+
+# Panel at x 800: green outlines of every button, black between them.
+for b in "${buttons[@]}"; do
+    read -r left top right bottom <<< "$b"
+    check_outline first $((800 + left)) "$top" $((800 + right)) "$bottom" 0x00ff00 "outline of the button at $b"
+done
+check_only first 800 21 885 21 0x000000 "gap between the first two buttons"
+check_only first 1020 70 1199 249 0x000000 "panel right of the buttons"
+
+# Below the panel the right column shows the window background.
+check_only first 800 250 1199 729 $grey "background below the panel"
+
+echo "== Escape ends the program"
+desktop_keys "$wid" Escape
+desktop_expect_exit "Escape" 0
+
+echo "== closing the window ends the program"
+desktop_run --screen 1200x700 "$object"
+if wid="$(desktop_window "Trivolta SSE2")"; then
+    sleep 0.5
+    python3 "$here/desktop_close.py" "$wid" || fail "the close request could not be sent"
+    desktop_expect_exit "close request" 0
+else
+    fail "no window for the close case"
+fi
+
+desktop_finish
