@@ -25,51 +25,48 @@ void SpanArgs(benchmark::internal::Benchmark* b)
         b->Arg(width);
 }
 
-void BM_GouraudSpan(benchmark::State& state)
+// A span of range(0) pixels in the middle of row 500; draw(left, right, step) draws it nearer
+// with every step.
+template <class Draw>
+void RunSpans(benchmark::State& state, int32_t fill, Draw&& draw)
 {
-    BenchTarget t(DepthFar);
+    BenchTarget t(fill);
     const RasterTarget target = t.Target();
     const int16_t width = int16_t(state.range(0));
     const int16_t left = int16_t((BenchWidth - width) / 2); // the whole span inside the view
-    int32_t z = 300000000;
+    int32_t step = 0;
     for (auto _ : state) {
-        DrawGouraudSpan(500, {left, z, 10, 200, 30}, {int16_t(left + width), z - 5000, 250, 20, 140}, target);
-        z -= 6000;
+        draw(left, int16_t(left + width), step++, target);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * width);
+}
+
+void BM_GouraudSpan(benchmark::State& state)
+{
+    RunSpans(state, DepthFar, [](int16_t left, int16_t right, int32_t step, const RasterTarget& t) {
+        const int32_t z = 300000000 - step; // one unit nearer than the last span, pixel by pixel
+        DrawGouraudSpan(500, {left, z, 10, 200, 30}, {right, z - 5000, 250, 20, 140}, t);
+    });
 }
 BENCHMARK(BM_GouraudSpan)->Apply(SpanArgs);
 
 void BM_FlatSpan(benchmark::State& state)
 {
-    BenchTarget t(DepthFar);
-    const RasterTarget target = t.Target();
-    const int16_t width = int16_t(state.range(0));
-    const int16_t left = int16_t((BenchWidth - width) / 2); // the whole span inside the view
-    int32_t z = 300000000;
-    for (auto _ : state) {
-        DrawFlatSpan(500, left, int16_t(left + width), z, z - 5000, 0x336699, target);
-        z -= 6000;
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * width);
+    RunSpans(state, DepthFar, [](int16_t left, int16_t right, int32_t step, const RasterTarget& t) {
+        const int32_t z = 300000000 - step; // one unit nearer than the last span, pixel by pixel
+        DrawFlatSpan(500, left, right, z, z - 5000, 0x336699, t);
+    });
 }
 BENCHMARK(BM_FlatSpan)->Apply(SpanArgs);
 
 void BM_FlatSpanFloat(benchmark::State& state)
 {
-    BenchTarget t{int32_t(DepthFarFloatBits)};
-    const RasterTarget target = t.Target();
-    const int16_t width = int16_t(state.range(0));
-    const int16_t left = int16_t((BenchWidth - width) / 2); // the whole span inside the view
     float z = 5000.0f;
-    for (auto _ : state) {
-        DrawFlatSpanFloat(500, left, int16_t(left + width), z, z, 0x336699, target);
+    RunSpans(state, int32_t(DepthFarFloatBits), [&](int16_t left, int16_t right, int32_t, const RasterTarget& t) {
+        DrawFlatSpanFloat(500, left, right, z, z, 0x336699, t);
         z = std::nextafter(z, 0.0f);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * width);
+    });
 }
 BENCHMARK(BM_FlatSpanFloat)->Apply(SpanArgs);
 

@@ -17,11 +17,6 @@ struct FlatLanes {
     void AdvanceOne() { z = _mm_add_epi32(z, z1); }
 };
 
-struct FlatSpanEnd {
-    int16_t x;
-    int32_t z;
-};
-
 } // namespace
 
 // -------------------------------------------------------------------------------------------
@@ -31,7 +26,7 @@ struct FlatSpanEnd {
 void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uint32_t colour,
                   const RasterTarget& target)
 {
-    FlatSpanEnd a{xa, za}, b{xb, zb};
+    DepthSpanEnd<int32_t> a{xa, za}, b{xb, zb};
     if (!OrderSpanEnds(y, target.height, a, b))
         return;
     int32_t left = a.x, right = b.x;

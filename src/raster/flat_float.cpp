@@ -6,11 +6,6 @@
 
 namespace {
 
-struct FloatSpanEnd {
-    int16_t x;
-    float z;
-};
-
 // The depth buffer element as float32 (the same 32 bits the integer rasterizers use).
 float LoadFloatDepth(const int32_t* element)
 {
@@ -31,7 +26,7 @@ void StoreFloatDepth(int32_t* element, float z) { std::memcpy(element, &z, sizeo
 void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, uint32_t colour,
                        const RasterTarget& target)
 {
-    FloatSpanEnd a{xa, za}, b{xb, zb};
+    DepthSpanEnd<float> a{xa, za}, b{xb, zb};
     if (!OrderSpanEnds(y, target.height, a, b))
         return;
     int32_t left = a.x, right = b.x;

@@ -9,6 +9,13 @@
 #include "raster/fixed_point.h"
 #include "raster/lane_constants.h"
 
+// A span end carrying only a depth (24.8 integer or float32), as the flat spans take them.
+template <class Depth>
+struct DepthSpanEnd {
+    int16_t x;
+    Depth z;
+};
+
 // Rows outside 0 .. height - 1 and spans whose ends are equal draw nothing; otherwise the ends
 // are ordered left < right, each keeping its attributes. End needs an `x` member.
 template <class End>
