@@ -5,7 +5,7 @@
 set -u
 bin=$1
 scratch=$2
-source "$(dirname "$0")/desktop_lib.sh"
+source "$(dirname "$0")/desktop_lib.bash"
 
 desktop_start_x 1600x1000x24
 object="$(desktop_object)"

@@ -1,5 +1,6 @@
-# Sourced by the desktop_*.sh window tests: a virtual X server of their own, the program in the
-# background, its window, screenshots and pixel checks. The caller sets bin and scratch first.
+# Sourced by the desktop_*.sh window tests (not a test itself, hence not .sh): a virtual X
+# server of their own, the program in the background, its window, screenshots and pixel checks.
+# The caller sets bin and scratch first.
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 xvfb_pid=""

@@ -5,7 +5,7 @@
 set -u
 bin=$1
 scratch=$2
-source "$(dirname "$0")/desktop_lib.sh"
+source "$(dirname "$0")/desktop_lib.bash"
 
 desktop_start_x 1600x1000x24
 object="$(desktop_object)"
@@ -38,11 +38,12 @@ check_only first 0 0 799 9 $grey,0x000000 "label strip above the text"
 check_only first 0 26 799 29 $grey,0x000000 "label strip below the text"
 check_only first 298 10 799 25 $grey,0x000000 "label strip right of the text"
 
-# 3D view: the object near the centre, the black cleared frame in the corners.
-lit=$((201 * 201 - $(count_pixels first 300 280 500 480 0x000000)))
+# 3D view: the frame of 800 x 600 stretched to rows 30..659, the object near its centre; the
+# window background below it.
+lit=$((201 * 201 - $(count_pixels first 300 245 500 445 0x000000)))
 [ "$lit" -gt 1000 ] || fail "the 3D view shows no object near its centre ($lit lit pixels)"
-check_only first 0 30 40 70 0x000000 "top left corner of the 3D view"
-check_only first 760 690 799 729 0x000000 "bottom right corner of the 3D view"
+[ "$(count_pixels first 0 30 799 659 $grey)" -eq 0 ] || fail "the 3D view does not cover rows 30..659"
+check_only first 0 660 799 729 $grey "background below the 3D view"
 
 # Panel at x 800: green outlines of every button, black between them.
 for b in "${buttons[@]}"; do
