@@ -20,18 +20,16 @@ struct FlatLanes {
 } // namespace
 
 // -------------------------------------------------------------------------------------------
-// One row of a flat triangle. Unlike the other spans the view test is left > ViewWidth; a span
-// starting at ViewWidth still draws nothing, since the right clip leaves it no pixel.
+// One row of a flat triangle: depth in 24.8 over four lanes formed by repeated addition, strict
+// signed depth test, left end included and right end excluded.
 // -------------------------------------------------------------------------------------------
 void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uint32_t colour,
                   const RasterTarget& target)
 {
     DepthSpanEnd<int32_t> a{xa, za}, b{xb, zb};
-    if (!OrderSpanEnds(y, target.height, a, b))
+    if (!OrderFlatSpanEnds(y, target.width, target.height, a, b))
         return;
     int32_t left = a.x, right = b.x;
-    if (left > target.width || right <= 0)
-        return;
     const int32_t dz = SpanSlope(b.z, a.z, right - left);
     const int32_t clipped = LeftClipWidth(left);
     const int32_t z = WrapAdd(a.z, WrapMul(dz, clipped));

@@ -27,11 +27,9 @@ void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, ui
                        const RasterTarget& target)
 {
     DepthSpanEnd<float> a{xa, za}, b{xb, zb};
-    if (!OrderSpanEnds(y, target.height, a, b))
+    if (!OrderFlatSpanEnds(y, target.width, target.height, a, b))
         return;
     int32_t left = a.x, right = b.x;
-    if (left > target.width || right <= 0)
-        return;
     const float dz = float(((long double)b.z - (long double)a.z) / (long double)(right - left));
     float z = a.z;
     if (left < 0) {

@@ -30,6 +30,15 @@ inline bool OrderSpanEnds(int16_t y, uint16_t height, End& a, End& b)
     return true;
 }
 
+// The flat spans' view test after ordering: left > ViewWidth (not >=) or right <= 0 draws
+// nothing. A span starting at ViewWidth passes but is left no pixel by the right clip.
+template <class Depth>
+inline bool OrderFlatSpanEnds(int16_t y, uint16_t width, uint16_t height, DepthSpanEnd<Depth>& a,
+                              DepthSpanEnd<Depth>& b)
+{
+    return OrderSpanEnds(y, height, a, b) && a.x <= width && b.x > 0;
+}
+
 // Columns cut off at the left border (0 when the span starts inside the view).
 inline int32_t LeftClipWidth(int32_t left) { return left < 0 ? -left : 0; }
 
