@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "raster/divide.h"
 #include "raster/fixed_point.h"
 #include "raster/lane_constants.h"
 
@@ -43,11 +44,13 @@ inline bool OrderFlatSpanEnds(int16_t y, uint16_t width, uint16_t height, DepthS
 inline int32_t LeftClipWidth(int32_t left) { return left < 0 ? -left : 0; }
 
 // Per-pixel slope of a 24.8 quantity over the span width (> 0), truncated toward zero.
-inline int32_t SpanSlope(int32_t right, int32_t left, int32_t width) { return WrapSub(right, left) / width; }
+inline int32_t SpanSlope(int32_t right, int32_t left, int32_t width) {
+    return TruncatingDivide(WrapSub(right, left), width);
+}
 // Per-pixel slope in 8.8 of an integer quantity (a colour channel).
 inline int32_t IntegerSpanSlope(int32_t right, int32_t left, int32_t width)
 {
-    return WrapMul(WrapSub(right, left), 256) / width;
+    return TruncatingDivide(WrapMul(WrapSub(right, left), 256), width);
 }
 
 // Lane i = start + i * slope with i * slope formed as the single-precision product of the slope

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "raster/divide.h"
 #include "raster/fixed_point.h"
 #include "raster/raster_target.h"
 
@@ -49,9 +50,9 @@ struct TriangleEdge {
             return;
         }
         // |difference * 256| <= 32768 * 256: neither the product nor the division overflows.
-        dx = Difference16(to.x, from.x) * 256 / dy;
+        dx = TruncatingDivide(Difference16(to.x, from.x) * 256, dy);
         for (std::size_t i = 0; i < N; ++i)
-            dq[i] = Difference16(to.q[i], from.q[i]) * 256 / dy;
+            dq[i] = TruncatingDivide(Difference16(to.q[i], from.q[i]) * 256, dy);
         for (std::size_t i = 0; i < F; ++i)
             df[i] = float(((long double)to.f[i] - (long double)from.f[i]) / (long double)dy);
     }
