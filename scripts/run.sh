@@ -7,6 +7,6 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$top/build" --target trivolta
 if [ $# -eq 0 ]; then
-  set -- "$top/samples/torus.3ds"
+  set -- "$top/samples/sphere.3ds"
 fi
 exec "$top/build/trivolta" "$@"
