@@ -141,41 +141,49 @@ void DrawSimpleLine(const Face& f)
     DrawLine(c0.x, c0.y, c1.x, c1.y);
 }
 
+// Calls draw(face, corner 0, corner 1, corner 2) for every face in face order.
+template <class Draw>
+void ForEachFace(Draw draw)
+{
+    const Face* faces = Object.Faces;
+    for (uint32_t i = 0, n = Object.FaceCount; i < n; ++i) {
+        const Face& f = faces[i];
+        draw(f, CornerOf(f.a), CornerOf(f.b), CornerOf(f.c));
+    }
+}
+
+inline uint32_t FaceColourOf(const Face& f)
+{
+    const Vec3* n = Object.RotatedNormals;
+    return FaceColour(n[f.a], n[f.b], n[f.c]);
+}
+
 void DrawFaces(uint8_t drawModel, const RasterTarget& target)
 {
     const Face* faces = Object.Faces;
     const uint32_t faceCount = Object.FaceCount;
+    const Vec3* screen = Object.ScreenVertices;
     switch (drawModel) {
     case Nodes:
         for (uint32_t i = 0; i < faceCount; ++i)
             PlotNodes(faces[i]);
         break;
     case FlatShading:
-        for (uint32_t i = 0; i < faceCount; ++i) {
-            const Face& f = faces[i];
-            const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b), c2 = CornerOf(f.c);
-            const uint32_t colour =
-                FaceColour(Object.RotatedNormals[f.a], Object.RotatedNormals[f.b], Object.RotatedNormals[f.c]);
-            DrawFlatTriangle(c0.p, c1.p, c2.p, c0.z, c1.z, c2.z, colour, target);
-        }
+        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+            DrawFlatTriangle(c0.p, c1.p, c2.p, c0.z, c1.z, c2.z, FaceColourOf(f), target);
+        });
         break;
     case GouraudShading:
-        for (uint32_t i = 0; i < faceCount; ++i) {
-            const Face& f = faces[i];
-            const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b), c2 = CornerOf(f.c);
+        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawGouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0, f.a), GouraudCornerOf(c1, f.b),
                                 GouraudCornerOf(c2, f.c), target);
-        }
+        });
         break;
     case FlatFloatDepth:
-        for (uint32_t i = 0; i < faceCount; ++i) {
-            const Face& f = faces[i];
-            const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b), c2 = CornerOf(f.c);
-            const uint32_t colour =
-                FaceColour(Object.RotatedNormals[f.a], Object.RotatedNormals[f.b], Object.RotatedNormals[f.c]);
-            const Vec3* s = Object.ScreenVertices;
-            DrawFlatTriangleFloat(c0.p, c1.p, c2.p, s[f.a].z, s[f.b].z, s[f.c].z, colour, target);
-        }
+        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+            DrawFlatTriangleFloat(c0.p, c1.p, c2.p, screen[f.a].z, screen[f.b].z, screen[f.c].z, FaceColourOf(f),
+                                  target);
+        });
         break;
     case SimpleLine:
         Draw2D.DrawTarget = Screen.FrameBuffer;
