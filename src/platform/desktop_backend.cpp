@@ -189,6 +189,12 @@ bool DesktopStart()
         std::fprintf(stderr, "trivolta: cannot open the display: %s\n", SDL_GetError());
         return false;
     }
+    // On X11 the window surface is shared memory that the server copies from. SDL would
+    // otherwise go through an OpenGL texture, which on a machine without graphics hardware
+    // means a software GL with its threads, only to copy the same pixels. (Other drivers, such
+    // as Wayland's, have no framebuffer of their own and keep the texture.)
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     D = DesktopState();
     D.videoStarted = true;
     return true;

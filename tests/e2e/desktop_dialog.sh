@@ -11,7 +11,7 @@ desktop_start_x 1600x1000x24
 object="$(desktop_object)"
 
 echo "== the chooser opens the file typed into it"
-desktop_run --screen 1200x700
+desktop_run chosen --screen 1200x700
 if dialog="$(desktop_window Open)"; then
     sleep 0.5
     xdotool windowfocus --sync "$dialog"
@@ -20,8 +20,7 @@ if dialog="$(desktop_window Open)"; then
     xdotool type --delay 10 "$object"
     xdotool key Return
     if wid="$(desktop_window "Trivolta SSE2")"; then
-        sleep 1
-        desktop_shot "$wid" opened
+        desktop_shot_when "$wid" opened 802 2 0x00ff00
         [ "$(count_pixels opened 10 10 297 25 0x000000)" -gt 50 ] || fail "no label after the dialog"
         lit=$((201 * 201 - $(count_pixels opened 300 280 500 480 0x000000)))
         [ "$lit" -gt 1000 ] || fail "the chosen object is not shown ($lit lit pixels)"
@@ -35,20 +34,20 @@ else
 fi
 
 echo "== cancelling the chooser ends the program without a message"
-desktop_run --screen 1200x700
+desktop_run cancelled --screen 1200x700
 if dialog="$(desktop_window Open)"; then
     sleep 0.5
     xdotool windowfocus --sync "$dialog"
     xdotool key Escape
     desktop_expect_exit "cancelled dialog" 0
-    ! grep -q '^trivolta' "$scratch/stderr" || fail "a cancelled dialog printed: $(grep '^trivolta' "$scratch/stderr")"
+    ! grep -q '^trivolta' "$scratch/cancelled.stderr" || fail "a cancelled dialog printed: $(grep '^trivolta' "$scratch/cancelled.stderr")"
 else
     fail "no file chooser for the cancel case"
 fi
 
 echo "== an unusable object file shows the error box, then the program ends"
 : > "$scratch/empty.3ds"
-desktop_run --screen 1200x700 "$scratch/empty.3ds"
+desktop_run unusable --screen 1200x700 "$scratch/empty.3ds"
 if box="$(desktop_window Error)"; then
     sleep 0.3
     xdotool windowfocus --sync "$box"

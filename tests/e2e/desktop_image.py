@@ -2,6 +2,7 @@
 """Pixel checks on window screenshots (binary PPM, as `import -window ID shot.ppm` writes them).
 
   desktop_image.py size SHOT                         prints "W H"
+  desktop_image.py pixel SHOT X Y                    prints the pixel as 0xRRGGBB
   desktop_image.py only SHOT X0 Y0 X1 Y1 COLOURS     every pixel of the rectangle is one of COLOURS
   desktop_image.py count SHOT X0 Y0 X1 Y1 COLOURS    prints how many pixels of the rectangle are
   desktop_image.py outline SHOT L T R B COLOUR       every pixel of the rectangle's four edges is COLOUR
@@ -65,19 +66,21 @@ def main(argv):
     if len(argv) < 3:
         sys.exit(__doc__)
     command, shot = argv[1], Shot(argv[2])
-    numbers = [int(a) for a in argv[3:7]]
+    ints = lambda args: [int(a) for a in args]
     if command == "size":
         print(shot.width, shot.height)
+    elif command == "pixel":
+        print(f"0x{shot.pixel(*ints(argv[3:5])):06x}")
     elif command == "only":
         allowed = colours(argv[7])
-        for x, y, value in shot.rectangle(*numbers):
+        for x, y, value in shot.rectangle(*ints(argv[3:7])):
             if value not in allowed:
                 fail(shot, x, y, value, argv[7])
     elif command == "count":
         allowed = colours(argv[7])
-        print(sum(1 for _, _, value in shot.rectangle(*numbers) if value in allowed))
+        print(sum(1 for _, _, value in shot.rectangle(*ints(argv[3:7])) if value in allowed))
     elif command == "outline":
-        left, top, right, bottom = numbers
+        left, top, right, bottom = ints(argv[3:7])
         wanted = int(argv[7], 16)
         edges = [(x, y) for x in range(left, right + 1) for y in (top, bottom)]
         edges += [(x, y) for y in range(top, bottom + 1) for x in (left, right)]
@@ -86,8 +89,7 @@ def main(argv):
                 fail(shot, x, y, shot.pixel(x, y), argv[7])
     elif command == "differ":
         other = Shot(argv[3])
-        x0, y0, x1, y1 = (int(a) for a in argv[4:8])
-        print(sum(1 for x, y, value in shot.rectangle(x0, y0, x1, y1) if other.pixel(x, y) != value))
+        print(sum(1 for x, y, value in shot.rectangle(*ints(argv[4:8])) if other.pixel(x, y) != value))
     else:
         sys.exit(__doc__)
 

@@ -6,6 +6,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 xvfb_pid=""
 app_pid=""
 app_rc=""
+app_name=""
 failures=0
 
 desktop_cleanup() {
@@ -60,6 +61,8 @@ desktop_start_x() {
     export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
     export XDG_CACHE_HOME="$scratch/cache"
     unset WAYLAND_DISPLAY
+    # In a sanitizer build: what the window system's libraries keep is not a leak of ours.
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/desktop_lsan.supp:print_suppressions=0"
 }
 
 # desktop_object: prints the path of a small object to open: a sample, or a cube made here.
@@ -83,10 +86,13 @@ EOF
     echo "$scratch/cube.3ds"
 }
 
-# desktop_run ARGS...: starts the program in the background; its output goes to the scratch folder.
+# desktop_run NAME ARGS...: starts the program in the background; its output goes to
+# $scratch/NAME.stdout and NAME.stderr.
 desktop_run() {
+    app_name=$1
+    shift
     app_rc=""
-    "$bin" "$@" > "$scratch/stdout" 2> "$scratch/stderr" &
+    "$bin" "$@" > "$scratch/$app_name.stdout" 2> "$scratch/$app_name.stderr" &
     app_pid=$!
 }
 
@@ -127,7 +133,7 @@ desktop_wait_exit() {
 # desktop_expect_exit WHAT CODE: the program ended by itself with that exit code.
 desktop_expect_exit() {
     desktop_wait_exit 20
-    [ "$app_rc" = "$2" ] || { fail "$1: exit code $app_rc, expected $2"; sed 's/^/  stderr: /' "$scratch/stderr" | tail -n 5; }
+    [ "$app_rc" = "$2" ] || { fail "$1: exit code $app_rc, expected $2"; sed 's/^/  stderr: /' "$scratch/$app_name.stderr" | tail -n 5; }
 }
 
 # desktop_client_size ID: prints "W H" of the window's client area.
@@ -138,6 +144,18 @@ desktop_client_size() {
 # desktop_shot ID NAME: a screenshot of the window's client area in $scratch/NAME.ppm.
 desktop_shot() {
     import -window "$1" -depth 8 "$scratch/$2.ppm"
+}
+
+# desktop_shot_when ID NAME X Y COLOUR: screenshots until pixel (X, Y) has that colour, so that
+# a check sees a frame that reached the screen, however slow the machine (20 s at most).
+desktop_shot_when() {
+    for _ in $(seq 100); do
+        desktop_shot "$1" "$2"
+        [ "$(python3 "$here/desktop_image.py" pixel "$scratch/$2.ppm" "$3" "$4")" = "$5" ] && return 0
+        sleep 0.2
+    done
+    fail "$2: pixel ($3, $4) never became $5"
+    return 1
 }
 
 # desktop_keys ID KEYS...: key presses to the window, which gets the keyboard focus first.

@@ -19,15 +19,15 @@ done
 buttons+=("130 2 212 20" "130 22 212 40" "130 42 212 60")
 
 echo "== the window and its first frames"
-desktop_run --screen 1200x700 "$object"
+desktop_run escape --screen 1200x700 "$object"
 if ! wid="$(desktop_window "Trivolta SSE2")"; then
     fail "no window titled \"Trivolta SSE2\" appeared"
     desktop_finish
 fi
 size="$(desktop_client_size "$wid")"
 [ "$size" = "1200 730" ] || fail "client area is $size, expected 1200 730"
-sleep 1 # let some frames reach the screen
-desktop_shot "$wid" first
+# The first button's outline in green: a whole frame reached the screen.
+desktop_shot_when "$wid" first 802 2 0x00ff00
 [ "$(python3 "$here/desktop_image.py" size "$scratch/first.ppm")" = "1200 730" ] || fail "screenshot size"
 
 # Label strip: the model's name in black on white character cells at (10, 10), 36 characters;
@@ -61,7 +61,7 @@ desktop_keys "$wid" Escape
 desktop_expect_exit "Escape" 0
 
 echo "== closing the window ends the program"
-desktop_run --screen 1200x700 "$object"
+desktop_run close --screen 1200x700 "$object"
 if wid="$(desktop_window "Trivolta SSE2")"; then
     sleep 0.5
     python3 "$here/desktop_close.py" "$wid" || fail "the close request could not be sent"
