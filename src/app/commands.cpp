@@ -64,11 +64,9 @@ void SaveFile(const char* name, const std::vector<uint8_t>& bytes)
         std::fprintf(stderr, "trivolta: %s was not saved: %s\n", name, error.c_str());
 }
 
-void SaveObject()
-{
-    SaveFile("object.asc", BuildAscObjectFile());
-    SaveFile("object.3ds", Build3dsObjectFile());
-}
+// "object.asc" holds the object as last drawn (ScreenVertices), "object.3ds" the normalised one.
+void WriteAscObject() { SaveFile("object.asc", BuildAscObjectFile()); }
+void Write3dsObject() { SaveFile("object.3ds", Build3dsObjectFile()); }
 
 void NextSegment()
 {
@@ -156,7 +154,8 @@ void ExecutePendingCommand()
         MakeTexture();
         break;
     case CmdSaveObject:
-        SaveObject();
+        WriteAscObject();
+        Write3dsObject();
         break;
     case CmdCurrentSegment:
         NextSegment();
