@@ -21,6 +21,12 @@ for kind in 3ds asc; do
         seeds+=("$corpus")
     fi
     echo "fuzz_$kind: ${seconds}s"
-    "$dir/fuzz/fuzz_$kind" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
-        -dict="$root/fuzz/$kind.dict" -artifact_prefix="$dir/fuzz_$kind-" "$work" "${seeds[@]}"
+    log="$dir/fuzz_$kind.log"
+    if ! "$dir/fuzz/fuzz_$kind" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+        -dict="$root/fuzz/$kind.dict" -artifact_prefix="$dir/fuzz_$kind-" "$work" "${seeds[@]}" > "$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "fuzz_$kind found a fault; the input is in $dir"
+        exit 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
 done
