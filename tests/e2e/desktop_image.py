@@ -7,10 +7,15 @@
   desktop_image.py count SHOT X0 Y0 X1 Y1 COLOURS    prints how many pixels of the rectangle are
   desktop_image.py outline SHOT L T R B COLOUR       every pixel of the rectangle's four edges is COLOUR
   desktop_image.py differ SHOT OTHER X0 Y0 X1 Y1     prints how many pixels of the rectangle differ
+  desktop_image.py dump SHOT RAW W H X Y             prints how many pixels differ from a raw W x H
+                                                     dump of the program shown at (X, Y)
+  desktop_image.py digest SHOT X0 Y0 X1 Y1           prints a digest of the rectangle's pixels
 
 Rectangles are inclusive client coordinates; COLOURS are comma-separated 0xRRGGBB values.
 "only" and "outline" exit 1 and name the first wrong pixel when the check fails.
 """
+import hashlib
+import struct
 import sys
 
 
@@ -90,6 +95,14 @@ def main(argv):
     elif command == "differ":
         other = Shot(argv[3])
         print(sum(1 for x, y, value in shot.rectangle(*ints(argv[4:8])) if other.pixel(x, y) != value))
+    elif command == "dump":
+        width, height, left, top = ints(argv[4:8])
+        with open(argv[3], "rb") as f:
+            raw = struct.unpack(f"<{width * height}I", f.read(width * height * 4))
+        print(sum(1 for y in range(height) for x in range(width)
+                  if raw[y * width + x] & 0xFFFFFF != shot.pixel(left + x, top + y)))
+    elif command == "digest":
+        print(hashlib.sha1(bytes(str([v for _, _, v in shot.rectangle(*ints(argv[3:7]))]), "ascii")).hexdigest())
     else:
         sys.exit(__doc__)
 
