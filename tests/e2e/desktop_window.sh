@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window on a virtual X server: its title and client size, the layout of what it shows
-# (label strip, 3D view, button panel, background), and the two ways to end: Escape and the
-# window's close request. Usage: desktop_window.sh TRIVOLTA SCRATCH_DIR
+# (label strip, 3D view, button panel, background), the size taken from the screen, and the two
+# ways to end: Escape and the window's close request. Usage: desktop_window.sh TRIVOLTA SCRATCH_DIR
 set -u
 bin=$1
 scratch=$2
@@ -60,10 +60,12 @@ echo "== Escape ends the program"
 desktop_keys "$wid" Escape
 desktop_expect_exit "Escape" 0
 
-echo "== closing the window ends the program"
-desktop_run close --screen 1200x700 "$object"
+echo "== without --screen the window takes the screen's size; closing it ends the program"
+desktop_run close "$object"
 if wid="$(desktop_window "Trivolta SSE2")"; then
-    sleep 0.5
+    size="$(desktop_client_size "$wid")"
+    [ "$size" = "1600 1030" ] || fail "on a 1600 x 1000 screen the client area is $size, expected 1600 1030"
+    desktop_shot_when "$wid" full 1202 2 0x00ff00
     python3 "$here/desktop_close.py" "$wid" || fail "the close request could not be sent"
     desktop_expect_exit "close request" 0
 else
