@@ -3,12 +3,8 @@
 # object typed into it, cancelling it ends the program quietly, and an unusable file brings up
 # the error box. Usage: desktop_dialog.sh TRIVOLTA SCRATCH_DIR
 set -u
-bin=$1
-scratch=$2
 source "$(dirname "$0")/desktop_lib.bash"
-
-desktop_start_x 1600x1000x24
-object="$(desktop_object)"
+desktop_setup "$@"
 
 echo "== the chooser opens the file typed into it"
 desktop_run chosen --screen 1200x700

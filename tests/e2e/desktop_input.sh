@@ -4,12 +4,8 @@
 # and a click on "dr. model" step the model label through its fourteen names; a held key
 # repeats. Usage: desktop_input.sh TRIVOLTA SCRATCH_DIR
 set -u
-bin=$1
-scratch=$2
 source "$(dirname "$0")/desktop_lib.bash"
-
-desktop_start_x 1600x1000x24
-object="$(desktop_object)"
+desktop_setup "$@"
 panel_x=800 # screen 1200 x 700: the panel at client x 800..1199
 
 # Clicks on the corners of buttons, so that a point one pixel off in any direction misses:

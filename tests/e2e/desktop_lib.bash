@@ -1,6 +1,6 @@
 # Sourced by the desktop_*.sh window tests (not a test itself, hence not .sh): a virtual X
 # server of their own, the program in the background, its window, screenshots and pixel checks.
-# The caller sets bin and scratch first.
+# A test starts with desktop_setup "$@".
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 xvfb_pid=""
@@ -33,6 +33,15 @@ desktop_finish() {
     fi
     echo "all checks passed"
     exit 0
+}
+
+# desktop_setup TRIVOLTA SCRATCH_DIR: sets bin and scratch, starts a 1600 x 1000 server and sets
+# object to a small object file.
+desktop_setup() {
+    bin=$1
+    scratch=$2
+    desktop_start_x 1600x1000x24
+    object="$(desktop_object)"
 }
 
 # desktop_start_x WxHxDEPTH: a server on a display that no one else uses (Xvfb picks it).

@@ -3,12 +3,8 @@
 # (label strip, 3D view, button panel, background), the size taken from the screen, and the two
 # ways to end: Escape and the window's close request. Usage: desktop_window.sh TRIVOLTA SCRATCH_DIR
 set -u
-bin=$1
-scratch=$2
 source "$(dirname "$0")/desktop_lib.bash"
-
-desktop_start_x 1600x1000x24
-object="$(desktop_object)"
+desktop_setup "$@"
 grey=0xc8c8c8
 
 # The fifteen button rectangles of the panel (left, top, right, bottom), in panel coordinates.
