@@ -1,7 +1,6 @@
 #include "pipeline/screen.h"
 
 #include <cstdlib>
-#include <cstring>
 
 ScreenState Screen;
 
@@ -28,15 +27,15 @@ bool AllocateScreenBuffers()
     // its left neighbour group 4 pixels back, which for a view narrower than 4 pixels lies
     // before the first row.
     const size_t bytes = ((pixels * 4 + 15) & ~size_t(15)) + 2 * BufferGuardBytes;
-    uint8_t* frame = static_cast<uint8_t*>(std::aligned_alloc(16, bytes));
-    uint8_t* depth = static_cast<uint8_t*>(std::aligned_alloc(16, bytes));
+    // calloc: zero-filled (large blocks come zeroed from the system, untouched until used) and
+    // 16-byte aligned on x86-64.
+    uint8_t* frame = static_cast<uint8_t*>(std::calloc(1, bytes));
+    uint8_t* depth = static_cast<uint8_t*>(std::calloc(1, bytes));
     if (!frame || !depth) {
         std::free(frame);
         std::free(depth);
         return false;
     }
-    std::memset(frame, 0, bytes);
-    std::memset(depth, 0, bytes);
     Screen.FrameBuffer = reinterpret_cast<uint32_t*>(frame + BufferGuardBytes);
     Screen.DepthBuffer = reinterpret_cast<int32_t*>(depth + BufferGuardBytes);
     return true;

@@ -94,6 +94,12 @@ expect_fail 1 "Not an 3d object file or read error." run junk.asc
 : > empty.3ds
 expect_fail 1 "Not an 3d object file or read error." run empty.3ds
 
+# Frame buffers that cannot be had: "Startup failed." (not under the sanitizers, which
+# reserve their shadow memory up front).
+if ! grep -q __asan_init "$bin"; then
+  expect_fail 1 "Startup failed." bash -c 'ulimit -v 400000; exec "$0" --headless --screen 30000x20000 ball.3ds' "$bin"
+fi
+
 # --bench: one line per drawing model that exists, then the summary.
 "$bin" --bench --screen 800x500 --frames 3 --seed 1 ball.3ds > bench.txt
 grep -Eq '^bench model=1 frames=3 ms_per_frame=[0-9.]+ min=[0-9.]+ max=[0-9.]+$' bench.txt
