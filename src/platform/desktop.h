@@ -15,6 +15,9 @@ void DesktopDestroyWindow();
 uint32_t* DesktopClientPixels();
 // Shows the client image (called when it changed, at the next message check).
 void DesktopShowClient();
+// Fills the client image with the window background: the erase of a repaint request, after
+// which the main loop paints its areas again.
+void DesktopEraseClient();
 // Moves every waiting window-system event into the message queue with PlatformQueueMessage.
 void DesktopPumpEvents();
 // Blocks until at least one event arrived (then pumps it).

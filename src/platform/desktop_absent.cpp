@@ -14,6 +14,7 @@ bool DesktopCreateWindow(const char*, int, int) { return false; }
 void DesktopDestroyWindow() {}
 uint32_t* DesktopClientPixels() { return nullptr; }
 void DesktopShowClient() {}
+void DesktopEraseClient() {}
 void DesktopPumpEvents() {}
 void DesktopWaitEvents() {}
 void DesktopMessageBox(const char* text, bool) { std::fprintf(stderr, "%s\n", text); }

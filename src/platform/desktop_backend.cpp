@@ -2,6 +2,7 @@
 // translation of SDL events into the messages the window procedure expects.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -273,6 +274,11 @@ void DesktopShowClient()
         return;
     SDL_BlitSurface(D.clientSurface, nullptr, target, nullptr);
     SDL_UpdateWindowSurface(D.window);
+}
+
+void DesktopEraseClient()
+{
+    std::fill(D.clientPixels.begin(), D.clientPixels.end(), WindowBackground);
 }
 
 void DesktopPumpEvents()

@@ -109,6 +109,10 @@ void PlatformCopyImage(const uint32_t* image, int imageWidth, int imageHeight, i
 
 void PlatformRequestRepaint()
 {
+    // The request erases: what no copy paints again (around the label, a former editor
+    // area) shows the window background from now on.
+    if (Desktop())
+        DesktopEraseClient();
     P.clientDirty = true;
 }
 
