@@ -1,11 +1,11 @@
 #include "raster/divide.h"
 
-static constexpr std::array<uint64_t, ReciprocalLimit + 1> MakeReciprocals()
+static constexpr std::array<double, ReciprocalLimit + 1> MakeReciprocals()
 {
-    std::array<uint64_t, ReciprocalLimit + 1> table{};
-    for (uint64_t d = 1; d <= uint64_t(ReciprocalLimit); ++d)
-        table[d] = ((uint64_t(1) << 44) + d - 1) / d;
+    std::array<double, ReciprocalLimit + 1> table{};
+    for (int32_t d = 1; d <= ReciprocalLimit; ++d)
+        table[d] = ComputeReciprocal(d);
     return table;
 }
 
-const std::array<uint64_t, ReciprocalLimit + 1> Reciprocals = MakeReciprocals();
+const std::array<double, ReciprocalLimit + 1> Reciprocals = MakeReciprocals();

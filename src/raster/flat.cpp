@@ -7,14 +7,10 @@ namespace {
 
 // Four depth lanes z, z + dz, z + 2 dz, z + 3 dz (by repeated addition) and one colour.
 struct FlatLanes {
-    __m128i z, z4, z1, colour;
+    __m128i z, z4, colour;
 
-    __m128i Depth() const { return z; }
     __m128i Pixels() const { return colour; }
     void Advance() { z = _mm_add_epi32(z, z4); }
-    int32_t Depth0() const { return _mm_cvtsi128_si32(z); }
-    uint32_t Pixel0() const { return uint32_t(_mm_cvtsi128_si32(colour)); }
-    void AdvanceOne() { z = _mm_add_epi32(z, z1); }
 };
 
 } // namespace
@@ -37,14 +33,27 @@ void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uin
     if (right > target.width)
         right = target.width;
 
-    FlatLanes lanes;
-    const int32_t z_1 = WrapAdd(z, dz), z_2 = WrapAdd(z_1, dz), z_3 = WrapAdd(z_2, dz);
-    lanes.z = _mm_setr_epi32(z, z_1, z_2, z_3);
-    lanes.z4 = _mm_set1_epi32(WrapMul(dz, 4));
-    lanes.z1 = _mm_set1_epi32(dz);
-    lanes.colour = _mm_set1_epi32(int32_t(colour | 0xff000000u));
-    const int32_t row = int32_t(y) * target.width;
-    WalkDepthSpan(target.frame + row + left, target.depth + row + left, right - left, lanes);
+    const int32_t count = right - left;
+    const int32_t offset = int32_t(y) * target.width + left;
+    uint32_t* frame = target.frame + offset;
+    int32_t* depth = target.depth + offset;
+    colour |= 0xff000000u;
+    int32_t single = z; // depth of the next single pixel
+    if (count >= 4) {
+        const int32_t z_1 = WrapAdd(z, dz), z_2 = WrapAdd(z_1, dz), z_3 = WrapAdd(z_2, dz);
+        FlatLanes lanes{_mm_setr_epi32(z, z_1, z_2, z_3), _mm_set1_epi32(WrapMul(dz, 4)),
+                        _mm_set1_epi32(int32_t(colour))};
+        WalkDepthGroups(frame, depth, count >> 2, lanes);
+        frame += count & ~3;
+        depth += count & ~3;
+        single = _mm_cvtsi128_si32(lanes.z);
+    }
+    for (int32_t i = 0; i < (count & 3); ++i, single = WrapAdd(single, dz)) {
+        if (single < depth[i]) {
+            frame[i] = colour;
+            depth[i] = single;
+        }
+    }
 }
 
 // Depth stepped along the edges in 24.8; each row gets both edge depths in full.
@@ -55,7 +64,7 @@ void DrawFlatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z0
                  TriangleCorner<1>{PackedX(p1), PackedY(p1), {z1}, {}},
                  TriangleCorner<1>{PackedX(p2), PackedY(p2), {z2}, {}},
                  [&](int16_t y, const TriangleEdge<1>& longEdge, const TriangleEdge<1>& shortEdge) {
-                     DrawFlatSpan(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0],
-                                  colour, target);
+                     DrawFlatSpan(y, longEdge.Column(), shortEdge.Column(), _mm_cvtsi128_si32(longEdge.q[0]),
+                                  _mm_cvtsi128_si32(shortEdge.q[0]), colour, target);
                  });
 }

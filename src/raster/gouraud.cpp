@@ -1,17 +1,54 @@
 #include "raster/gouraud.h"
 
+#include <cstring>
+
 #include "raster/span_setup.h"
 #include "raster/triangle_setup.h"
 
 namespace {
 
+// The Gouraud attributes travel as one vector in the corner's own order: blue, green, red,
+// depth. Span ends carry them in 24.8 (channels with the edge's fraction, dropped by the span).
+constexpr int BlueLane = 0, GreenLane = 1, RedLane = 2, DepthLane = 3;
+
+// Clears the fraction of the channel lanes and keeps the depth lane whole.
+inline __m128i ChannelIntegerMask() { return _mm_setr_epi32(~0xff, ~0xff, ~0xff, -1); }
+
+template <int Lane>
+inline __m128i Broadcast(__m128i v)
+{
+    return _mm_shuffle_epi32(v, Lane * 0x55);
+}
+
+// Lane i = start + i * slope, the product formed in single precision with LaneFactors and
+// rounded to nearest (see LaneStart).
+template <int Lane>
+inline __m128i StartLanes(__m128i start, __m128 slopes)
+{
+    const __m128 products = _mm_mul_ps(_mm_shuffle_ps(slopes, slopes, Lane * 0x55), _mm_load_ps(LaneFactors));
+    return _mm_add_epi32(Broadcast<Lane>(start), _mm_cvtps_epi32(products));
+}
+
+// The low 32 bits of every lane times k.
+inline __m128i MultiplyLanes(__m128i v, int32_t k)
+{
+    const __m128i factor = _mm_set1_epi32(k);
+    const __m128i even = _mm_mul_epu32(v, factor);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(v, 32), factor);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+}
+
+// Blue, green, red lanes of v (8.8) to bytes with saturation and alpha 0xff: one pixel.
+inline uint32_t PixelOf(__m128i v)
+{
+    const __m128i words = _mm_packs_epi32(_mm_srai_epi32(v, 8), _mm_setzero_si128());
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words))) | 0xff000000u;
+}
+
 // The four-pixel lanes of a Gouraud span: depth in 24.8, each channel in 8.8.
 struct GouraudLanes {
     __m128i z, b, g, r;
     __m128i z4, b4, g4, r4; // four times the slopes
-    __m128i z1, b1, g1, r1; // the slopes, for the single pixels
-
-    __m128i Depth() const { return z; }
 
     // Channels to bytes with saturation (so 0..255 even where an accumulator strays by a
     // fraction below zero), interleaved into b, g, r, 0xff per pixel.
@@ -34,63 +71,87 @@ struct GouraudLanes {
         r = _mm_add_epi32(r, r4);
     }
 
-    int32_t Depth0() const { return _mm_cvtsi128_si32(z); }
-    uint32_t Pixel0() const { return uint32_t(_mm_cvtsi128_si32(Pixels())); }
-
-    void AdvanceOne()
-    {
-        z = _mm_add_epi32(z, z1);
-        b = _mm_add_epi32(b, b1);
-        g = _mm_add_epi32(g, g1);
-        r = _mm_add_epi32(r, r1);
-    }
+    // Lane 0 of every quantity as one blue, green, red, depth vector.
+    __m128i Lane0() const { return _mm_unpacklo_epi64(_mm_unpacklo_epi32(b, g), _mm_unpacklo_epi32(r, z)); }
 };
 
-// Lane vectors starting at `start` with per-pixel `slope`.
-void StartLanes(__m128i& lanes, __m128i& step4, __m128i& step1, int32_t start, int32_t slope)
+// -------------------------------------------------------------------------------------------
+// One row of a Gouraud triangle from its two ends (either order), each a column and a vector
+// of blue, green, red and depth in 24.8: ends ordered, slopes over the whole span, then clipped
+// to the view (colours advanced to their integer part at column 0), left end included, right
+// end excluded, strict depth test. The count / 4 groups step lane vectors; the count % 4
+// single pixels continue from lane 0 with all four quantities in one vector.
+// -------------------------------------------------------------------------------------------
+void GouraudRow(int32_t y, int32_t left, int32_t right, __m128i atLeft, __m128i atRight,
+                const RasterTarget& target)
 {
-    lanes = LaneStart(start, slope);
-    step4 = _mm_set1_epi32(WrapMul(slope, 4));
-    step1 = _mm_set1_epi32(slope);
+    if (y < 0 || y >= target.height || left == right)
+        return;
+    if (left > right) {
+        std::swap(left, right);
+        std::swap(atLeft, atRight);
+    }
+    if (left >= target.width || right <= 0)
+        return;
+    const __m128i mask = ChannelIntegerMask();
+    __m128i start = _mm_and_si128(atLeft, mask);
+    const __m128i slopes = TruncatingDivide4(_mm_sub_epi32(_mm_and_si128(atRight, mask), start),
+                                             Reciprocal(right - left));
+    if (left < 0) {
+        start = _mm_add_epi32(start, _mm_and_si128(MultiplyLanes(slopes, -left), mask));
+        left = 0;
+    }
+    if (right > target.width)
+        right = target.width;
+
+    const int32_t count = right - left;
+    const int32_t offset = y * target.width + left;
+    uint32_t* frame = target.frame + offset;
+    int32_t* depth = target.depth + offset;
+    __m128i single = start; // blue, green, red, depth of the next single pixel
+    if (count >= 4) {
+        const __m128 slopesF = _mm_cvtepi32_ps(slopes);
+        const __m128i slopes4 = _mm_slli_epi32(slopes, 2);
+        GouraudLanes lanes{StartLanes<DepthLane>(start, slopesF), StartLanes<BlueLane>(start, slopesF),
+                           StartLanes<GreenLane>(start, slopesF), StartLanes<RedLane>(start, slopesF),
+                           Broadcast<DepthLane>(slopes4),         Broadcast<BlueLane>(slopes4),
+                           Broadcast<GreenLane>(slopes4),         Broadcast<RedLane>(slopes4)};
+        WalkDepthGroups(frame, depth, count >> 2, lanes);
+        const int32_t done = count & ~3;
+        frame += done;
+        depth += done;
+        single = lanes.Lane0();
+    }
+    int32_t z = _mm_cvtsi128_si32(Broadcast<DepthLane>(single));
+    const int32_t dz = _mm_cvtsi128_si32(Broadcast<DepthLane>(slopes));
+    for (int32_t i = 0; i < (count & 3); ++i) {
+        if (z < depth[i]) {
+            frame[i] = PixelOf(single);
+            depth[i] = z;
+        }
+        single = _mm_add_epi32(single, slopes);
+        z = WrapAdd(z, dz);
+    }
 }
 
-// Left clip of a channel: the integer start advances by the whole part of slope * width.
-int32_t ClipChannel(int32_t start, int32_t slope, int32_t clipped)
+// The corner's blue, green, red (zero-extended) and depth (sign-extended) as one vector.
+__m128i CornerAttributes(const GouraudCorner& c)
 {
-    return WrapAdd(start, WrapMul(slope, clipped) >> 8);
+    int64_t words;
+    std::memcpy(&words, &c, sizeof words);
+    const __m128i wide = _mm_unpacklo_epi16(_mm_cvtsi64_si128(words), _mm_setzero_si128());
+    const __m128i depthSign = _mm_setr_epi32(0, 0, 0, 0x8000);
+    return _mm_sub_epi32(_mm_xor_si128(wide, depthSign), depthSign);
 }
 
 } // namespace
 
-// -------------------------------------------------------------------------------------------
-// One row of a Gouraud triangle: ends ordered, slopes over the whole span, then clipped to
-// the view (colours advanced to their integer part at column 0), left end included, right end
-// excluded, strict depth test.
-// -------------------------------------------------------------------------------------------
 void DrawGouraudSpan(int16_t y, GouraudSpanEnd a, GouraudSpanEnd b, const RasterTarget& target)
 {
-    if (!OrderSpanEnds(y, target.height, a, b))
-        return;
-    int32_t left = a.x, right = b.x;
-    if (left >= target.width || right <= 0)
-        return;
-    const int32_t width = right - left;
-    const int32_t dz = SpanSlope(b.z, a.z, width);
-    const int32_t db = IntegerSpanSlope(b.b, a.b, width);
-    const int32_t dg = IntegerSpanSlope(b.g, a.g, width);
-    const int32_t dr = IntegerSpanSlope(b.r, a.r, width);
-    const int32_t clipped = LeftClipWidth(left);
-    left += clipped;
-    if (right > target.width)
-        right = target.width;
-
-    GouraudLanes lanes;
-    StartLanes(lanes.z, lanes.z4, lanes.z1, WrapAdd(a.z, WrapMul(dz, clipped)), dz);
-    StartLanes(lanes.b, lanes.b4, lanes.b1, WrapMul(ClipChannel(a.b, db, clipped), 256), db);
-    StartLanes(lanes.g, lanes.g4, lanes.g1, WrapMul(ClipChannel(a.g, dg, clipped), 256), dg);
-    StartLanes(lanes.r, lanes.r4, lanes.r1, WrapMul(ClipChannel(a.r, dr, clipped), 256), dr);
-    const int32_t row = int32_t(y) * target.width;
-    WalkDepthSpan(target.frame + row + left, target.depth + row + left, right - left, lanes);
+    auto attributes = [](const GouraudSpanEnd& e) {
+        return _mm_setr_epi32(WrapMul(e.b, 256), WrapMul(e.g, 256), WrapMul(e.r, 256), e.z);
+    };
+    GouraudRow(y, a.x, b.x, attributes(a), attributes(b), target);
 }
 
 // Depth, blue, green, red stepped along the edges; each row gets the channels' integer parts.
@@ -98,13 +159,14 @@ void DrawGouraudTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Gouraud
                          GouraudCorner c2, const RasterTarget& target)
 {
     auto corner = [](PackedPoint p, const GouraudCorner& c) {
-        return TriangleCorner<4>{PackedX(p), PackedY(p), {c.z, c.b, c.g, c.r}, {}};
-    };
-    auto end = [](const TriangleEdge<4>& e) {
-        return GouraudSpanEnd{e.Column(), e.q[0], e.q[1] >> 8, e.q[2] >> 8, e.q[3] >> 8};
+        TriangleCorner<4> corner;
+        corner.x = PackedX(p);
+        corner.y = PackedY(p);
+        corner.q[0] = CornerAttributes(c);
+        return corner;
     };
     WalkTriangle(corner(p0, c0), corner(p1, c1), corner(p2, c2),
                  [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) {
-                     DrawGouraudSpan(y, end(longEdge), end(shortEdge), target);
+                     GouraudRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], target);
                  });
 }

@@ -71,30 +71,21 @@ inline void StoreMasked(void* p, __m128i mask, __m128i value)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The pixel walk of an integer-depth span: count / 4 groups, then count % 4 single pixels that
-// continue from lane 0. A group compares its four depths (new < stored, signed) at once, is
-// skipped when none passes, and writes pixels and depths only in the passing lanes.
-// Lanes provides Depth(), Pixels() and Advance() for a group, and Depth0(), Pixel0() and
-// AdvanceOne() for the single pixels; Pixels() is only asked for when a lane passes.
+// The groups of four of an integer-depth span. A group compares its four depths (new < stored,
+// signed) at once, is skipped when none passes, and writes pixels and depths only in the
+// passing lanes. Lanes holds the four depths in `z` and provides Pixels() and Advance();
+// Pixels() is only asked for when a lane passes.
 // ---------------------------------------------------------------------------------------------
 template <class Lanes>
-inline void WalkDepthSpan(uint32_t* frame, int32_t* depth, int32_t count, Lanes& lanes)
+inline void WalkDepthGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lanes& lanes)
 {
-    for (int32_t groups = count >> 2; groups > 0; --groups, frame += 4, depth += 4) {
-        const __m128i z = lanes.Depth();
+    for (; groups > 0; --groups, frame += 4, depth += 4) {
+        const __m128i z = lanes.z;
         const __m128i pass = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(depth)), z);
         if (_mm_movemask_epi8(pass) != 0) {
             StoreMasked(frame, pass, lanes.Pixels());
             StoreMasked(depth, pass, z);
         }
         lanes.Advance();
-    }
-    for (int32_t singles = count & 3; singles > 0; --singles, ++frame, ++depth) {
-        const int32_t z = lanes.Depth0();
-        if (z < *depth) {
-            *frame = lanes.Pixel0();
-            *depth = z;
-        }
-        lanes.AdvanceOne();
     }
 }

@@ -3,10 +3,13 @@
 //
 // A rasterizer names its attributes by count: N integer attributes (depth, colour channels,
 // texture coordinates: 16-bit corner values stepped in 24.8) and F float attributes (the float
-// depth, stepped in float32). Row y runs from the top corner's y up to, not including, the
-// bottom corner's y; there is no sub-pixel offset and no fill rule beyond "right end excluded"
-// in the spans.
+// depth, stepped in float32). The integer attributes travel four to a vector of 32-bit lanes,
+// so an edge steps them with one add per vector and divides their slopes together. Row y runs
+// from the top corner's y up to, not including, the bottom corner's y; there is no sub-pixel
+// offset and no fill rule beyond "right end excluded" in the spans.
 #pragma once
+#include <emmintrin.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,20 +19,59 @@
 #include "raster/fixed_point.h"
 #include "raster/raster_target.h"
 
+// N integer attributes in vectors of four 32-bit lanes, attribute i in lane i % 4 of vector
+// i / 4 (N = 0 keeps one vector that is never used).
+template <std::size_t N>
+struct AttributeVectors {
+    __m128i v[N == 0 ? 1 : (N + 3) / 4] = {};
+
+    static constexpr std::size_t size() { return (N + 3) / 4; }
+    __m128i& operator[](std::size_t i) { return v[i]; }
+    const __m128i& operator[](std::size_t i) const { return v[i]; }
+
+    void Fill(__m128i value)
+    {
+        for (__m128i& each : v)
+            each = value;
+    }
+    void Pack(const std::array<int32_t, N>& values)
+    {
+        alignas(16) int32_t lanes[sizeof v / 4] = {};
+        for (std::size_t i = 0; i < N; ++i)
+            lanes[i] = values[i];
+        for (std::size_t i = 0; i < size(); ++i)
+            v[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 4 * i));
+    }
+    int32_t Lane(std::size_t i) const
+    {
+        alignas(16) int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v[i / 4]);
+        return lanes[i % 4];
+    }
+};
+
 template <std::size_t N, std::size_t F = 0>
 struct TriangleCorner {
-    int16_t x, y;
-    std::array<int32_t, N> q; // corner value, extended to 32 bits (depth signed, the rest unsigned)
-    std::array<float, F> f;   // float attributes, travel as they are
+    int16_t x = 0, y = 0;
+    AttributeVectors<N> q;  // corner values extended to 32 bits (depth signed, the rest unsigned)
+    std::array<float, F> f{}; // float attributes, travel as they are
+
+    TriangleCorner() = default;
+    TriangleCorner(int16_t x_, int16_t y_, const std::array<int32_t, N>& q_, const std::array<float, F>& f_ = {})
+        : x(x_), y(y_), f(f_)
+    {
+        q.Pack(q_);
+    }
 };
 
 template <std::size_t N, std::size_t F = 0>
 struct TriangleEdge {
-    int32_t x, dx;               // 24.8 column and its slope per row
-    std::array<int32_t, N> q, dq; // 24.8 attribute values and slopes per row
+    int32_t x, dx;             // 24.8 column and its slope per row
+    AttributeVectors<N> q, dq; // 24.8 attribute values and slopes per row
     std::array<float, F> f, df;
 
     int16_t Column() const { return Column24_8(x); }
+    int32_t Attribute(std::size_t i) const { return q.Lane(i); }
 
     // ---------------------------------------------------------------------------------------
     // Start at corner `from` with the slopes toward `to`. Slopes are ((end - start) * 256) / dy
@@ -39,20 +81,24 @@ struct TriangleEdge {
     void Start(const TriangleCorner<N, F>& from, const TriangleCorner<N, F>& to)
     {
         x = int32_t(from.x) * 256;
-        for (std::size_t i = 0; i < N; ++i)
-            q[i] = WrapMul(from.q[i], 256);
+        for (std::size_t i = 0; i < q.size(); ++i)
+            q[i] = _mm_slli_epi32(from.q[i], 8);
         f = from.f;
         const int32_t dy = int16_t(uint16_t(to.y - from.y));
         if (dy == 0) {
             dx = 0;
-            dq.fill(0);
+            dq.Fill(_mm_setzero_si128());
             df.fill(0.0f);
             return;
         }
         // |difference * 256| <= 32768 * 256: neither the product nor the division overflows.
-        dx = TruncatingDivide(Difference16(to.x, from.x) * 256, dy);
-        for (std::size_t i = 0; i < N; ++i)
-            dq[i] = TruncatingDivide(Difference16(to.q[i], from.q[i]) * 256, dy);
+        const double reciprocal = Reciprocal(dy);
+        dx = int32_t(double(Difference16(to.x, from.x) * 256) * reciprocal);
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            // The 16-bit difference times 256: the low half moved up and shifted back by 8.
+            const __m128i difference = _mm_srai_epi32(_mm_slli_epi32(_mm_sub_epi32(to.q[i], from.q[i]), 16), 8);
+            dq[i] = TruncatingDivide4(difference, reciprocal);
+        }
         for (std::size_t i = 0; i < F; ++i)
             df[i] = float(((long double)to.f[i] - (long double)from.f[i]) / (long double)dy);
     }
@@ -60,8 +106,8 @@ struct TriangleEdge {
     void Step()
     {
         x = WrapAdd(x, dx);
-        for (std::size_t i = 0; i < N; ++i)
-            q[i] = WrapAdd(q[i], dq[i]);
+        for (std::size_t i = 0; i < q.size(); ++i)
+            q[i] = _mm_add_epi32(q[i], dq[i]);
         for (std::size_t i = 0; i < F; ++i)
             f[i] += df[i];
     }

@@ -179,7 +179,7 @@ TEST(TriangleSetup, EdgeValuesPerRow)
     std::vector<Row> seen;
     WalkTriangle(C{0, 0, {-20000, 0}, {}}, C{3, 3, {20000, 0}, {}}, C{-1, 4, {0, 0}, {}},
                  [&](int16_t y, const TriangleEdge<2>& l, const TriangleEdge<2>& s) {
-                     seen.push_back({y, l.x, l.q[0], s.x, s.q[0]});
+                     seen.push_back({y, l.x, l.Attribute(0), s.x, s.Attribute(0)});
                  });
     // 0->1: z difference 40000 wraps to -25536 as a 16-bit value; x slope 256.
     // 0->2: x slope -256 / 4 = -64, z slope 20000 * 256 / 4. 1->2 restarts at (3 * 256, 20000 * 256).
