@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Real input to the real window on a virtual X server: key presses, clicks and a press slid
 # off its button leave the panel exactly as the same script leaves it in a headless run; Space
-# and a click on "dr. model" step the model label through its fourteen names; a held key
-# repeats. Usage: desktop_input.sh TRIVOLTA SCRATCH_DIR
+# and a click on "dr. model" step the model label through its fourteen names; the keypad
+# and Tab hotkeys reach their commands; a held key repeats. Usage: desktop_input.sh TRIVOLTA SCRATCH_DIR
 set -u
 source "$(dirname "$0")/desktop_lib.bash"
 desktop_setup "$@"
@@ -20,6 +20,10 @@ texture="840 170"
 cat > "$scratch/panel.trv" << EOF
 key F12
 key F1
+key F5
+key F6
+key F11
+key F2
 click $tex_mapping
 click $cur_object
 key F7
@@ -45,6 +49,25 @@ expect_panel() {
         sleep 0.2
     done
     fail "panel after the input to \"$1\": $differing pixels differ from the headless dump"
+}
+
+# view_digest NAME: a screenshot and the digest of the 3D view.
+view_digest() {
+    desktop_shot "$wid" "$1"
+    python3 "$here/desktop_image.py" digest "$scratch/$1.ppm" 0 30 799 659
+}
+
+# view_settled NAME: waits until two screenshots in a row show the same view, prints its digest.
+view_settled() {
+    local last now
+    last="$(view_digest "$1")"
+    for _ in $(seq 100); do
+        sleep 0.1
+        now="$(view_digest "$1")"
+        [ "$now" = "$last" ] && { echo "$now"; return 0; }
+        last=$now
+    done
+    return 1
 }
 
 # label_digest NAME: a screenshot and the digest of its 36 label cells.
@@ -73,7 +96,7 @@ desktop_shot_when "$wid" start 802 2 0x00ff00
 xdotool windowfocus --sync "$wid"
 
 echo "== hotkeys, clicks and a slid-off press give the panel of the headless run"
-xdotool key --delay 50 F12 F1
+xdotool key --delay 50 F12 F1 F5 F6 F11 F2
 xdotool mousemove --window "$wid" $tex_mapping click 1
 xdotool mousemove --window "$wid" $cur_object click 1
 xdotool key F7
@@ -105,6 +128,26 @@ if [ "${#labels[@]}" -eq 15 ]; then
     [ "${labels[14]}" = "${labels[0]}" ] || fail "the 14th step did not come back to the first label"
     sleep 0.5
     [ "$(label_digest settled)" = "${labels[0]}" ] || fail "the label went on changing after the 14th step"
+fi
+
+echo "== with the rotation stopped, keypad plus and minus and Tab each change the view"
+# key_changes_view KEY: the key changes the still view, which then comes to rest again.
+key_changes_view() {
+    local changed=""
+    xdotool key "$1"
+    for _ in $(seq 100); do
+        [ "$(view_digest "after_$1")" != "$still" ] && { changed=1; break; }
+        sleep 0.1
+    done
+    [ -n "$changed" ] || { fail "the key $1 did not change the view"; return 1; }
+    still="$(view_settled "after_$1")" || { fail "the view did not settle after $1"; return 1; }
+}
+xdotool key F1 # motion blur off: a still object gives a still picture
+if still="$(view_settled still)"; then
+    # Zoom in and out, then random lights, on the flat-shaded object.
+    key_changes_view KP_Add && key_changes_view KP_Subtract && key_changes_view Tab
+else
+    fail "the view did not come to rest with the rotation stopped"
 fi
 
 echo "== a held key repeats"
