@@ -40,6 +40,10 @@ desktop_finish() {
 desktop_setup() {
     bin=$1
     scratch=$2
+    if ! ldd "$bin" 2> /dev/null | grep -q libSDL2; then
+        echo "skipped: $bin is built without the desktop window"
+        exit 77
+    fi
     desktop_start_x 1600x1000x24
     object="$(desktop_object)"
 }
