@@ -120,4 +120,82 @@ void BM_FlatTriangleFloat(benchmark::State& state)
 }
 BENCHMARK(BM_FlatTriangleFloat)->Arg(16)->Arg(600);
 
+// A jittered grid of small triangles over the whole target, as a finely tessellated object
+// gives them: about 15000 triangles of 3 to 20 pixels a side in every orientation, with their
+// own corner colours. Each iteration draws the whole grid nearer than the last.
+struct BenchMesh {
+    std::vector<PackedPoint> points;
+    std::vector<GouraudCorner> colours;
+    std::vector<int16_t> depthOffsets;
+    std::vector<uint32_t> faces; // three point indices per triangle
+
+    BenchMesh()
+    {
+        constexpr int Cell = 14, Columns = BenchWidth / Cell + 1, Rows = BenchHeight / Cell + 1;
+        uint32_t seed = 7;
+        auto next = [&](uint32_t range) {
+            seed = seed * 1664525u + 1013904223u;
+            return int32_t((seed >> 8) % range);
+        };
+        for (int r = 0; r <= Rows; ++r)
+            for (int c = 0; c <= Columns; ++c) {
+                points.push_back(MakePackedPoint(int16_t(c * Cell + next(9) - 4), int16_t(r * Cell + next(9) - 4)));
+                colours.push_back({uint16_t(next(256)), uint16_t(next(256)), uint16_t(next(256)), 0});
+                depthOffsets.push_back(int16_t(next(40)));
+            }
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Columns; ++c) {
+                const uint32_t i = uint32_t(r * (Columns + 1) + c), down = i + Columns + 1;
+                faces.insert(faces.end(), {i, i + 1, down, i + 1, down + 1, down});
+            }
+    }
+    size_t Triangles() const { return faces.size() / 3; }
+};
+
+// draw(mesh, face, base depth, target) draws one face of the mesh.
+template <class Draw>
+void RunMesh(benchmark::State& state, Draw&& draw)
+{
+    BenchTarget t(DepthFar);
+    const RasterTarget target = t.Target();
+    const BenchMesh mesh;
+    int16_t z = 32000;
+    for (auto _ : state) {
+        for (size_t f = 0; f < mesh.Triangles(); ++f)
+            draw(mesh, f * 3, z, target);
+        if (--z == -32000) {
+            state.PauseTiming();
+            std::fill(t.depth.begin(), t.depth.end(), DepthFar);
+            z = 32000;
+            state.ResumeTiming();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations() * mesh.Triangles()));
+}
+
+void BM_GouraudMesh(benchmark::State& state)
+{
+    RunMesh(state, [](const BenchMesh& m, size_t f, int16_t z, const RasterTarget& t) {
+        GouraudCorner c[3];
+        for (int i = 0; i < 3; ++i) {
+            c[i] = m.colours[m.faces[f + i]];
+            c[i].z = int16_t(z + m.depthOffsets[m.faces[f + i]]);
+        }
+        DrawGouraudTriangle(m.points[m.faces[f]], m.points[m.faces[f + 1]], m.points[m.faces[f + 2]], c[0], c[1], c[2],
+                            t);
+    });
+}
+BENCHMARK(BM_GouraudMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_FlatMesh(benchmark::State& state)
+{
+    RunMesh(state, [](const BenchMesh& m, size_t f, int16_t z, const RasterTarget& t) {
+        const uint32_t a = m.faces[f], b = m.faces[f + 1], c = m.faces[f + 2];
+        DrawFlatTriangle(m.points[a], m.points[b], m.points[c], int16_t(z + m.depthOffsets[a]),
+                         int16_t(z + m.depthOffsets[b]), int16_t(z + m.depthOffsets[c]), 0x336699, t);
+    });
+}
+BENCHMARK(BM_FlatMesh)->Unit(benchmark::kMicrosecond);
+
 } // namespace

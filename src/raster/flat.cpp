@@ -38,7 +38,6 @@ void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uin
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
     colour |= 0xff000000u;
-    int32_t single = z; // depth of the next single pixel
     if (count >= 4) {
         const int32_t z_1 = WrapAdd(z, dz), z_2 = WrapAdd(z_1, dz), z_3 = WrapAdd(z_2, dz);
         FlatLanes lanes{_mm_setr_epi32(z, z_1, z_2, z_3), _mm_set1_epi32(WrapMul(dz, 4)),
@@ -46,8 +45,9 @@ void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uin
         WalkDepthGroups(frame, depth, count >> 2, lanes);
         frame += count & ~3;
         depth += count & ~3;
-        single = _mm_cvtsi128_si32(lanes.z);
     }
+    // Lane 0 after the groups, formed directly so the group loop keeps its registers.
+    int32_t single = WrapAdd(z, WrapMul(dz, count & ~3));
     for (int32_t i = 0; i < (count & 3); ++i, single = WrapAdd(single, dz)) {
         if (single < depth[i]) {
             frame[i] = colour;

@@ -71,8 +71,6 @@ struct GouraudLanes {
         r = _mm_add_epi32(r, r4);
     }
 
-    // Lane 0 of every quantity as one blue, green, red, depth vector.
-    __m128i Lane0() const { return _mm_unpacklo_epi64(_mm_unpacklo_epi32(b, g), _mm_unpacklo_epi32(r, z)); }
 };
 
 // -------------------------------------------------------------------------------------------
@@ -120,7 +118,9 @@ void GouraudRow(int32_t y, int32_t left, int32_t right, __m128i atLeft, __m128i 
         const int32_t done = count & ~3;
         frame += done;
         depth += done;
-        single = lanes.Lane0();
+        // Lane 0 after the groups, formed directly so the group loop keeps its registers.
+        if (count & 3)
+            single = _mm_add_epi32(start, MultiplyLanes(slopes, done));
     }
     int32_t z = _mm_cvtsi128_si32(Broadcast<DepthLane>(single));
     const int32_t dz = _mm_cvtsi128_si32(Broadcast<DepthLane>(slopes));

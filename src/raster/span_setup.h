@@ -62,29 +62,41 @@ inline __m128i LaneStart(int32_t start, int32_t slope)
     return _mm_add_epi32(_mm_set1_epi32(start), _mm_cvtps_epi32(products));
 }
 
+// Lanes of `value` where mask is all ones, lanes of `old` elsewhere.
+inline __m128i Blend(__m128i mask, __m128i value, __m128i old)
+{
+    return _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old));
+}
+
 // Writes `value` into the 16 bytes at p only in the lanes where mask is all ones.
 inline void StoreMasked(void* p, __m128i mask, __m128i value)
 {
     __m128i* const at = static_cast<__m128i*>(p);
-    const __m128i old = _mm_loadu_si128(at);
-    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old)));
+    _mm_storeu_si128(at, Blend(mask, value, _mm_loadu_si128(at)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The groups of four of an integer-depth span. A group compares its four depths (new < stored,
 // signed) at once, is skipped when none passes, and writes pixels and depths only in the
-// passing lanes. Lanes holds the four depths in `z` and provides Pixels() and Advance();
-// Pixels() is only asked for when a lane passes.
+// passing lanes: when all four pass (the usual case) the stores need not read the old pixels.
+// Lanes holds the four depths in `z` and provides Pixels() and Advance(); Pixels() is only
+// asked for when a lane passes.
 // ---------------------------------------------------------------------------------------------
 template <class Lanes>
 inline void WalkDepthGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lanes& lanes)
 {
     for (; groups > 0; --groups, frame += 4, depth += 4) {
-        const __m128i z = lanes.z;
-        const __m128i pass = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(depth)), z);
-        if (_mm_movemask_epi8(pass) != 0) {
-            StoreMasked(frame, pass, lanes.Pixels());
-            StoreMasked(depth, pass, z);
+        __m128i* const frameAt = reinterpret_cast<__m128i*>(frame);
+        __m128i* const depthAt = reinterpret_cast<__m128i*>(depth);
+        const __m128i z = lanes.z, stored = _mm_loadu_si128(depthAt);
+        const __m128i pass = _mm_cmpgt_epi32(stored, z);
+        const int passing = _mm_movemask_epi8(pass);
+        if (passing == 0xffff) {
+            _mm_storeu_si128(frameAt, lanes.Pixels());
+            _mm_storeu_si128(depthAt, z);
+        } else if (passing != 0) {
+            StoreMasked(frameAt, pass, lanes.Pixels());
+            _mm_storeu_si128(depthAt, Blend(pass, z, stored));
         }
         lanes.Advance();
     }
