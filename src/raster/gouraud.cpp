@@ -146,7 +146,7 @@ __m128i CornerAttributes(const GouraudCorner& c)
 
 } // namespace
 
-void DrawGouraudSpan(int16_t y, GouraudSpanEnd a, GouraudSpanEnd b, const RasterTarget& target)
+void DrawGouraudSpan(int16_t y, const GouraudSpanEnd& a, const GouraudSpanEnd& b, const RasterTarget& target)
 {
     auto attributes = [](const GouraudSpanEnd& e) {
         return _mm_setr_epi32(WrapMul(e.b, 256), WrapMul(e.g, 256), WrapMul(e.r, 256), e.z);

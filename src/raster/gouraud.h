@@ -15,4 +15,4 @@ struct GouraudSpanEnd {
     int32_t z;
     int32_t b, g, r;
 };
-void DrawGouraudSpan(int16_t y, GouraudSpanEnd a, GouraudSpanEnd b, const RasterTarget& target);
+void DrawGouraudSpan(int16_t y, const GouraudSpanEnd& a, const GouraudSpanEnd& b, const RasterTarget& target);
