@@ -13,10 +13,14 @@ namespace {
 constexpr uint16_t BenchWidth = 1520, BenchHeight = 980;
 
 struct BenchTarget {
+    uint16_t width, height;
     std::vector<uint32_t> frame;
     std::vector<int32_t> depth;
-    explicit BenchTarget(int32_t fill) : frame(size_t(BenchWidth) * BenchHeight), depth(frame.size(), fill) {}
-    RasterTarget Target() { return RasterTarget{frame.data(), depth.data(), BenchWidth, BenchHeight}; }
+    explicit BenchTarget(int32_t fill, uint16_t w = BenchWidth, uint16_t h = BenchHeight)
+        : width(w), height(h), frame(size_t(w) * h), depth(frame.size(), fill)
+    {
+    }
+    RasterTarget Target() { return RasterTarget{frame.data(), depth.data(), width, height}; }
 };
 
 void SpanArgs(benchmark::internal::Benchmark* b)
@@ -120,18 +124,21 @@ void BM_FlatTriangleFloat(benchmark::State& state)
 }
 BENCHMARK(BM_FlatTriangleFloat)->Arg(16)->Arg(600);
 
-// A jittered grid of small triangles over the whole target, as a finely tessellated object
-// gives them: about 15000 triangles of 3 to 20 pixels a side in every orientation, with their
-// own corner colours. Each iteration draws the whole grid nearer than the last.
+// A jittered grid of small triangles over a width x height target, as a finely tessellated
+// object gives them: triangles of 3 to 20 pixels a side in every orientation (about 15000 on
+// the 1520 x 980 target), with their own corner colours. Each iteration draws the whole grid
+// nearer than the last. On the 240 x 160 target (about 400 triangles) the buffers stay in the
+// cache, which leaves the instructions and branches of the walk.
 struct BenchMesh {
     std::vector<PackedPoint> points;
     std::vector<GouraudCorner> colours;
     std::vector<int16_t> depthOffsets;
     std::vector<uint32_t> faces; // three point indices per triangle
 
-    BenchMesh()
+    BenchMesh(int width, int height)
     {
-        constexpr int Cell = 14, Columns = BenchWidth / Cell + 1, Rows = BenchHeight / Cell + 1;
+        constexpr int Cell = 14;
+        const int Columns = width / Cell + 1, Rows = height / Cell + 1;
         uint32_t seed = 7;
         auto next = [&](uint32_t range) {
             seed = seed * 1664525u + 1013904223u;
@@ -156,9 +163,9 @@ struct BenchMesh {
 template <class Draw>
 void RunMesh(benchmark::State& state, Draw&& draw)
 {
-    BenchTarget t(DepthFar);
+    BenchTarget t(DepthFar, uint16_t(state.range(0)), uint16_t(state.range(1)));
     const RasterTarget target = t.Target();
-    const BenchMesh mesh;
+    const BenchMesh mesh(t.width, t.height);
     int16_t z = 32000;
     for (auto _ : state) {
         for (size_t f = 0; f < mesh.Triangles(); ++f)
@@ -186,7 +193,7 @@ void BM_GouraudMesh(benchmark::State& state)
                             t);
     });
 }
-BENCHMARK(BM_GouraudMesh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GouraudMesh)->Args({BenchWidth, BenchHeight})->Args({240, 160})->Unit(benchmark::kMicrosecond);
 
 void BM_FlatMesh(benchmark::State& state)
 {
@@ -196,6 +203,6 @@ void BM_FlatMesh(benchmark::State& state)
                          int16_t(z + m.depthOffsets[b]), int16_t(z + m.depthOffsets[c]), 0x336699, t);
     });
 }
-BENCHMARK(BM_FlatMesh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatMesh)->Args({BenchWidth, BenchHeight})->Args({240, 160})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -34,13 +34,13 @@ struct AttributeVectors {
         for (__m128i& each : v)
             each = value;
     }
+    // Built in registers: lanes written one by one to memory and read back as a vector
+    // would stall on the store buffer.
     void Pack(const std::array<int32_t, N>& values)
     {
-        alignas(16) int32_t lanes[sizeof v / 4] = {};
-        for (std::size_t i = 0; i < N; ++i)
-            lanes[i] = values[i];
+        auto lane = [&](std::size_t i) { return i < N ? values[i] : 0; };
         for (std::size_t i = 0; i < size(); ++i)
-            v[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 4 * i));
+            v[i] = _mm_setr_epi32(lane(4 * i), lane(4 * i + 1), lane(4 * i + 2), lane(4 * i + 3));
     }
     int32_t Lane(std::size_t i) const
     {
