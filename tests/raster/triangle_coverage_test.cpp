@@ -8,6 +8,7 @@
 
 #include "raster/flat.h"
 #include "raster/gouraud.h"
+#include "raster/span_reference.h"
 #include "raster/triangle_setup.h"
 #include "raster_canvas.h"
 
@@ -195,6 +196,47 @@ TEST(TriangleSetup, EdgeValuesPerRow)
     EXPECT_EQ(seen[3].shortX, 3 * 256);
     EXPECT_EQ(seen[3].shortZ, 20000 * 256);
     EXPECT_EQ(seen[3].longX, -64 * 3);
+}
+
+// Six attributes span two vectors, the second partly filled: every attribute of both edges
+// must follow the closed-form edge values on every row, also with 16-bit wrapping differences.
+TEST(TriangleSetup, EveryAttributeLaneStepsOnItsOwn)
+{
+    std::mt19937 engine(5);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine); };
+    for (int n = 0; n < 300; ++n) {
+        std::array<reference::Corner<6>, 3> ref;
+        std::array<TriangleCorner<6>, 3> corners;
+        for (int k = 0; k < 3; ++k) {
+            std::array<int32_t, 6> q;
+            for (int32_t& v : q)
+                v = any(-32768, 32767);
+            const int16_t x = int16_t(any(-50, 50)), y = int16_t(any(-20, 20));
+            corners[k] = TriangleCorner<6>(x, y, q);
+            ref[k].y = y;
+            ref[k].v[0] = x;
+            std::copy(q.begin(), q.end(), ref[k].v.begin() + 1);
+        }
+        // Per row: y, both edge columns, the long edge's six attributes, the short edge's six.
+        using Row = std::array<int32_t, 15>;
+        std::vector<Row> walked, expected;
+        WalkTriangle(corners[0], corners[1], corners[2],
+                     [&](int16_t y, const TriangleEdge<6>& l, const TriangleEdge<6>& s) {
+                         Row row{y, l.x, s.x};
+                         for (int i = 0; i < 6; ++i) {
+                             row[3 + i] = l.Attribute(i);
+                             row[9 + i] = s.Attribute(i);
+                         }
+                         walked.push_back(row);
+                     });
+        reference::Walk<6>(ref, [&](int16_t y, auto& l, auto& s, bool, auto&) {
+            Row row{y, l[0], s[0]};
+            std::copy(l.begin() + 1, l.end(), row.begin() + 3);
+            std::copy(s.begin() + 1, s.end(), row.begin() + 9);
+            expected.push_back(row);
+        });
+        ASSERT_EQ(walked, expected) << "case " << n;
+    }
 }
 
 } // namespace
