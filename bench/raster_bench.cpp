@@ -74,6 +74,18 @@ void BM_FlatSpanFloat(benchmark::State& state)
 }
 BENCHMARK(BM_FlatSpanFloat)->Apply(SpanArgs);
 
+// The next depth of a run that draws nearer each iteration: z counts down from `top`, and when
+// it reaches -top the depth buffer is cleared again (untimed) and z restarts.
+void StepNearer(benchmark::State& state, BenchTarget& t, int32_t fill, int16_t top, int16_t& z)
+{
+    if (--z == -top) {
+        state.PauseTiming();
+        std::fill(t.depth.begin(), t.depth.end(), fill);
+        z = top;
+        state.ResumeTiming();
+    }
+}
+
 // A right triangle with legs of range(0) pixels in the middle of the target; its depth steps
 // down by one per iteration, and the depth buffer is cleared again when z runs out.
 template <class Draw>
@@ -87,12 +99,7 @@ void RunTriangles(benchmark::State& state, int32_t fill, Draw&& draw)
     int16_t z = 32767;
     for (auto _ : state) {
         draw(p0, p1, p2, z, target);
-        if (--z == -32768) {
-            state.PauseTiming();
-            std::fill(t.depth.begin(), t.depth.end(), fill);
-            z = 32767;
-            state.ResumeTiming();
-        }
+        StepNearer(state, t, fill, 32767, z);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * leg * (leg + 1) / 2);
@@ -166,16 +173,11 @@ void RunMesh(benchmark::State& state, Draw&& draw)
     BenchTarget t(DepthFar, uint16_t(state.range(0)), uint16_t(state.range(1)));
     const RasterTarget target = t.Target();
     const BenchMesh mesh(t.width, t.height);
-    int16_t z = 32000;
+    int16_t z = 32000; // corner offsets add up to 39
     for (auto _ : state) {
         for (size_t f = 0; f < mesh.Triangles(); ++f)
             draw(mesh, f * 3, z, target);
-        if (--z == -32000) {
-            state.PauseTiming();
-            std::fill(t.depth.begin(), t.depth.end(), DepthFar);
-            z = 32000;
-            state.ResumeTiming();
-        }
+        StepNearer(state, t, DepthFar, 32000, z);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations() * mesh.Triangles()));
