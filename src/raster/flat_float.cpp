@@ -16,6 +16,15 @@ float LoadFloatDepth(const int32_t* element)
 
 void StoreFloatDepth(int32_t* element, float z) { std::memcpy(element, &z, sizeof z); }
 
+// Four float32 depth lanes and one colour.
+struct FloatDepthLanes {
+    __m128 z, z4;
+    __m128i colour;
+
+    __m128i Pixels() const { return colour; }
+    void Advance() { z = _mm_add_ps(z, z4); }
+};
+
 } // namespace
 
 // -------------------------------------------------------------------------------------------
@@ -43,20 +52,13 @@ void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, ui
     const int32_t offset = int32_t(y) * target.width + left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
-    const __m128i pixels = _mm_set1_epi32(int32_t(colour | 0xff000000u));
-    const __m128 dz4 = _mm_set1_ps(dz * 4.0f);
+    FloatDepthLanes groups{_mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_set1_ps(dz), _mm_load_ps(LaneFactors))),
+                           _mm_set1_ps(dz * 4.0f), _mm_set1_epi32(int32_t(colour | 0xff000000u))};
+    WalkDepthGroups(frame, depth, count >> 2, groups);
+    frame += count & ~3;
+    depth += count & ~3;
     alignas(16) float lanes[4];
-    __m128 zs = _mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_set1_ps(dz), _mm_load_ps(LaneFactors)));
-    for (int32_t groups = count >> 2; groups > 0; --groups, frame += 4, depth += 4) {
-        const __m128 pass = _mm_cmplt_ps(zs, _mm_loadu_ps(reinterpret_cast<const float*>(depth)));
-        if (_mm_movemask_ps(pass) != 0) {
-            const __m128i mask = _mm_castps_si128(pass);
-            StoreMasked(frame, mask, pixels);
-            StoreMasked(depth, mask, _mm_castps_si128(zs));
-        }
-        zs = _mm_add_ps(zs, dz4);
-    }
-    _mm_store_ps(lanes, zs);
+    _mm_store_ps(lanes, groups.z);
     for (int32_t i = 0; i < (count & 3); ++i) {
         if (lanes[i] <= LoadFloatDepth(depth + i)) {
             frame[i] = colour | 0xff000000u;

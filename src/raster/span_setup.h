@@ -75,12 +75,22 @@ inline void StoreMasked(void* p, __m128i mask, __m128i value)
     _mm_storeu_si128(at, Blend(mask, value, _mm_loadu_si128(at)));
 }
 
+// The depth lanes of a group: 24.8 integers or float32, passing where new < stored (signed
+// for the integers).
+inline __m128i DepthBits(__m128i z) { return z; }
+inline __m128i DepthBits(__m128 z) { return _mm_castps_si128(z); }
+inline __m128i PassingLanes(__m128i z, __m128i stored) { return _mm_cmpgt_epi32(stored, z); }
+inline __m128i PassingLanes(__m128 z, __m128i stored)
+{
+    return _mm_castps_si128(_mm_cmplt_ps(z, _mm_castsi128_ps(stored)));
+}
+
 // ---------------------------------------------------------------------------------------------
-// The groups of four of an integer-depth span. A group compares its four depths (new < stored,
-// signed) at once, is skipped when none passes, and writes pixels and depths only in the
-// passing lanes: when all four pass (the usual case) the stores need not read the old pixels.
-// Lanes holds the four depths in `z` and provides Pixels() and Advance(); Pixels() is only
-// asked for when a lane passes.
+// The groups of four of a span. A group compares its four depths (new < stored) at once, is
+// skipped when none passes, and writes pixels and depths only in the passing lanes: when all
+// four pass (the usual case) the stores need not read the old pixels. Lanes holds the four
+// depths in `z` (integer or float vector) and provides Pixels() and Advance(); Pixels() is
+// only asked for when a lane passes.
 // ---------------------------------------------------------------------------------------------
 template <class Lanes>
 inline void WalkDepthGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lanes& lanes)
@@ -88,8 +98,8 @@ inline void WalkDepthGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lan
     for (; groups > 0; --groups, frame += 4, depth += 4) {
         __m128i* const frameAt = reinterpret_cast<__m128i*>(frame);
         __m128i* const depthAt = reinterpret_cast<__m128i*>(depth);
-        const __m128i z = lanes.z, stored = _mm_loadu_si128(depthAt);
-        const __m128i pass = _mm_cmpgt_epi32(stored, z);
+        const __m128i z = DepthBits(lanes.z), stored = _mm_loadu_si128(depthAt);
+        const __m128i pass = PassingLanes(lanes.z, stored);
         const int passing = _mm_movemask_epi8(pass);
         if (passing == 0xffff) {
             _mm_storeu_si128(frameAt, lanes.Pixels());
