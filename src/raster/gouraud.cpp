@@ -20,13 +20,11 @@ inline __m128i Broadcast(__m128i v)
     return _mm_shuffle_epi32(v, Lane * 0x55);
 }
 
-// Lane i = start + i * slope, the product formed in single precision with LaneFactors and
-// rounded to nearest (see LaneStart).
+// The lane vector of one quantity from the start values and the slopes as floats.
 template <int Lane>
 inline __m128i StartLanes(__m128i start, __m128 slopes)
 {
-    const __m128 products = _mm_mul_ps(_mm_shuffle_ps(slopes, slopes, Lane * 0x55), _mm_load_ps(LaneFactors));
-    return _mm_add_epi32(Broadcast<Lane>(start), _mm_cvtps_epi32(products));
+    return LaneStart(Broadcast<Lane>(start), _mm_shuffle_ps(slopes, slopes, Lane * 0x55));
 }
 
 // The low 32 bits of every lane times k.

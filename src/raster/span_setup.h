@@ -56,10 +56,14 @@ inline int32_t IntegerSpanSlope(int32_t right, int32_t left, int32_t width)
 // Lane i = start + i * slope with i * slope formed as the single-precision product of the slope
 // and LaneFactors, rounded to nearest: exact while |3 * slope| < 2^24, which holds for every
 // span of 16-bit corner values; beyond that lanes 1 to 3 carry the rounding of the product.
+// The vector form takes start and slope already in every lane.
+inline __m128i LaneStart(__m128i start, __m128 slope)
+{
+    return _mm_add_epi32(start, _mm_cvtps_epi32(_mm_mul_ps(slope, _mm_load_ps(LaneFactors))));
+}
 inline __m128i LaneStart(int32_t start, int32_t slope)
 {
-    const __m128 products = _mm_mul_ps(_mm_cvtepi32_ps(_mm_set1_epi32(slope)), _mm_load_ps(LaneFactors));
-    return _mm_add_epi32(_mm_set1_epi32(start), _mm_cvtps_epi32(products));
+    return LaneStart(_mm_set1_epi32(start), _mm_cvtepi32_ps(_mm_set1_epi32(slope)));
 }
 
 // Lanes of `value` where mask is all ones, lanes of `old` elsewhere.
