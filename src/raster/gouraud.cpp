@@ -1,5 +1,6 @@
 #include "raster/gouraud.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "raster/span_setup.h"
@@ -68,7 +69,6 @@ struct GouraudLanes {
         g = _mm_add_epi32(g, g4);
         r = _mm_add_epi32(r, r4);
     }
-
 };
 
 // -------------------------------------------------------------------------------------------
@@ -132,7 +132,10 @@ void GouraudRow(int32_t y, int32_t left, int32_t right, __m128i atLeft, __m128i 
     }
 }
 
-// The corner's blue, green, red (zero-extended) and depth (sign-extended) as one vector.
+// The corner's blue, green, red (zero-extended) and depth (sign-extended) as one vector,
+// read as the four 16-bit words they are stored in.
+static_assert(sizeof(GouraudCorner) == 8 && offsetof(GouraudCorner, g) == 2 && offsetof(GouraudCorner, r) == 4 &&
+              offsetof(GouraudCorner, z) == 6);
 __m128i CornerAttributes(const GouraudCorner& c)
 {
     int64_t words;

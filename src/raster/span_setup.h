@@ -1,5 +1,5 @@
 // Span rules shared by the span routines: row test, empty span, end ordering, clip widths,
-// and the four-pixel walk of the integer-depth spans.
+// lane starts, masked stores and the four-pixel groups of the integer and float-depth spans.
 #pragma once
 #include <emmintrin.h>
 
