@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include "objects/object_arrays.h"
+#include "pipeline/round_even.h"
 #include "pipeline/screen.h"
 #include "pipeline/vec_math.h"
 #include "raster/flat.h"
@@ -82,7 +83,7 @@ inline uint32_t MapAxisOfComponent(long double c)
         return t < 0.0L ? 0u : 255u; // NaN: the middle of the map
     if (t > 510.0L)
         return 510u;
-    return uint32_t(lrintl(t));
+    return uint32_t(RoundToEven(t));
 }
 
 // LightMap texel at the mean of the three rotated corner normals, byte 3 set to 0xff.

@@ -3,21 +3,12 @@
 // rounding ties fall exactly as on a freshly reset x87 unit.
 #include <cmath>
 
+#include "pipeline/round_even.h"
 #include "shading/lights.h"
 
 namespace {
 
 using ext = long double;
-
-// Nearest integer, ties to even, for |v| < 2^31: adding 1.5 * 2^63 leaves a unit last
-// place, so the sum is rounded in the current (nearest-even) mode as fistp would round.
-// The integral result passes through double (exact) to avoid both the out-of-line lrintl
-// and the control-word switches of a long double to int cast.
-inline int32_t RoundToEven(ext v)
-{
-    constexpr ext shifter = 0x1.8p63L;
-    return static_cast<int32_t>(static_cast<double>((v + shifter) - shifter));
-}
 
 // One light's weights as extended values, with the sums hoisted out of the texel loops.
 struct LightModel {
