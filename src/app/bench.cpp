@@ -20,12 +20,6 @@
 
 namespace {
 constexpr int WarmupFrames = 10;
-
-void AdvanceRotation()
-{
-    const int axis = ButtonOption(BtnRotary);
-    Render.RotationAngles[axis] = (Render.RotationAngles[axis] + ButtonOption(BtnRunStop)) % 256;
-}
 } // namespace
 
 int RunBench(int frames)
@@ -35,9 +29,6 @@ int RunBench(int frames)
     const uint8_t savedModel = Panel.Buttons[BtnDrawModel].option;
     double totalMs = 0;
     int models = 0;
-    std::printf("bench screen=%ux%u view=%ux%u vertices=%u faces=%u\n", unsigned(Screen.ScreenWidth),
-                unsigned(Screen.ScreenHeight), unsigned(Screen.ViewWidth), unsigned(Screen.ViewHeight),
-                unsigned(Object.VertexCount), unsigned(Object.FaceCount));
     for (uint8_t model = 0; model < DrawModelCount; ++model) {
         if (!DrawModelAvailable(model))
             continue;
@@ -70,7 +61,10 @@ int RunBench(int frames)
     double sumMedians = 0;
     for (double m : medians)
         sumMedians += m;
-    std::printf("bench summary models=%d frames=%d total_ms=%.3f mean_of_medians_ms=%.3f\n", models, frames * models,
-                totalMs, models ? sumMedians / models : 0.0);
+    std::printf("bench summary models=%d frames=%d total_ms=%.3f mean_of_medians_ms=%.3f screen=%ux%u view=%ux%u "
+                "vertices=%u faces=%u\n",
+                models, frames * models, totalMs, models ? sumMedians / models : 0.0, unsigned(Screen.ScreenWidth),
+                unsigned(Screen.ScreenHeight), unsigned(Screen.ViewWidth), unsigned(Screen.ViewHeight),
+                unsigned(Object.VertexCount), unsigned(Object.FaceCount));
     return 0;
 }

@@ -23,10 +23,11 @@ bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value)
 
 bool ParseScreen(const std::string& text, int& w, int& h)
 {
+    // Client coordinates are signed 16-bit, so nothing beyond 32767 could be pointed at.
     const size_t x = text.find('x');
     uint64_t a, b;
-    if (x == std::string::npos || !ParseUnsigned(text.substr(0, x), 65535, a) ||
-        !ParseUnsigned(text.substr(x + 1), 65535, b))
+    if (x == std::string::npos || !ParseUnsigned(text.substr(0, x), 32767, a) ||
+        !ParseUnsigned(text.substr(x + 1), 32767 - 30, b) || a == 0 || b == 0)
         return false;
     w = int(a);
     h = int(b);
@@ -60,7 +61,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!value(v))
                 return false;
             if (!ParseScreen(v, out.screenWidth, out.screenHeight)) {
-                error = "--screen wants WIDTHxHEIGHT, for example 1280x800, not '" + v + "'";
+                error = "--screen wants WIDTHxHEIGHT such as 1280x800 (width up to 32767, height up to 32737), not '" + v + "'";
                 return false;
             }
         } else if (arg == "--seed") {

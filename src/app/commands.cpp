@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/panel.h"
+#include "app/shell.h"
 #include "app/window_proc.h"
 #include "objects/object_arrays.h"
 #include "objects/object_file.h"
@@ -18,7 +19,6 @@
 namespace {
 constexpr float ZoomInFactor = 1.2f;  // float32 constants: zoom in then out gives 0.96, not 1
 constexpr float ZoomOutFactor = 0.8f;
-constexpr int LabelStripHeight = 30;
 constexpr uint8_t FirstGeneratedObject = 3; // "cur object" options 3..5 come from the profile
 constexpr uint16_t MaxSubdivisionCount = 16000; // vertices and faces: subdivision quadruples faces
 

@@ -8,15 +8,26 @@
 
 namespace {
 constexpr int LabelLength = 36;
-constexpr int GlyphWidth = 8, GlyphHeight = 16;
-// The label as a small image: black glyphs on white character cells, the colours of a
-// default text call.
-alignas(16) uint32_t LabelImage[GlyphHeight * LabelLength * GlyphWidth];
+constexpr int LabelWidth = LabelLength * 8, LabelHeight = 16;
+constexpr int LabelX = 10, LabelY = 10;
 
-bool GlyphInk(unsigned char ch, int row, int column)
+// The label as a small image: black glyphs on white character cells, the colours of a
+// default text call. Rebuilt only when the drawing model changes.
+struct LabelState {
+    alignas(16) uint32_t image[LabelHeight * LabelWidth];
+    int model = -1;
+};
+LabelState Label;
+
+void BuildLabelImage(int model)
 {
-    const uint8_t bits = PanelFont[(ch / 16) * 256 + 16 * row + (15 - ch % 16)];
-    return ((bits >> column) & 1) == 0;
+    char text[LabelLength + 1] = {};
+    std::memcpy(text, ModelLabels[model], LabelLength);
+    std::memset(Label.image, 0, sizeof Label.image);
+    DrawText(0, 0, text, Label.image, LabelWidth); // white ink on black ...
+    for (uint32_t& p : Label.image)
+        p ^= 0x00ffffffu;                          // ... turned into black on white
+    Label.model = model;
 }
 } // namespace
 
@@ -32,30 +43,36 @@ FrameSettings CurrentFrameSettings()
     return s;
 }
 
+// On a view narrower than the label the text is cut at the view's right edge, so that it
+// never covers the panel.
 void PrintModelLabel()
 {
-    const char* text = ModelLabels[ButtonOption(BtnDrawModel)];
-    constexpr int width = LabelLength * GlyphWidth;
-    for (int row = 0; row < GlyphHeight; ++row)
-        for (int i = 0; i < LabelLength; ++i)
-            for (int col = 0; col < GlyphWidth; ++col)
-                LabelImage[row * width + i * GlyphWidth + col] =
-                    GlyphInk(static_cast<unsigned char>(text[i]), row, col) ? 0x00000000u : 0x00ffffffu;
-    PlatformCopyImage(LabelImage, width, GlyphHeight, 0, 0, width, GlyphHeight, 10, 10, width, GlyphHeight);
+    const int model = ButtonOption(BtnDrawModel);
+    if (model != Label.model)
+        BuildLabelImage(model);
+    int width = LabelWidth;
+    if (width > int(Screen.ViewWidth) - LabelX)
+        width = int(Screen.ViewWidth) - LabelX;
+    if (width > 0)
+        PlatformCopyImage(Label.image, LabelWidth, LabelHeight, 0, 0, width, LabelHeight, LabelX, LabelY, width,
+                          LabelHeight);
+}
+
+void AdvanceRotation()
+{
+    const int speed = ButtonOption(BtnRunStop); // 0 stop, 1 run
+    const int axis = ButtonOption(BtnRotary);   // 0 y, 1 x, 2 z
+    Render.RotationAngles[axis] = (Render.RotationAngles[axis] + speed) % 256;
 }
 
 void RunFramePass()
 {
     RenderFrame(CurrentFrameSettings());
-
-    const int speed = ButtonOption(BtnRunStop); // 0 stop, 1 run
-    const int axis = ButtonOption(BtnRotary);   // 0 y, 1 x, 2 z
-    Render.RotationAngles[axis] = (Render.RotationAngles[axis] + speed) % 256;
-
+    AdvanceRotation();
+    // The view is stretched vertically to 30 more rows below the label strip.
     PlatformCopyImage(Screen.FrameBuffer, Screen.ViewWidth, Screen.ViewHeight, 0, 0, Screen.ViewWidth,
-                      Screen.ViewHeight, 0, 30, Screen.ViewWidth, Screen.ViewHeight + 30);
-    PlatformCopyImage(Panel.PanelImage, PanelWidth, PanelHeight, 0, 0, PanelWidth, PanelHeight,
-                      Screen.ScreenWidth - PanelWidth, 0, PanelWidth, PanelHeight);
+                      Screen.ViewHeight, 0, LabelStripHeight, Screen.ViewWidth, Screen.ViewHeight + 30);
+    CopyPanelToWindow();
     // The profile editor is shown here for generated objects once they exist.
     PrintModelLabel();
     PlatformSleep(2);

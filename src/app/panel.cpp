@@ -55,12 +55,6 @@ void SetPanelDrawTarget()
     Draw2D.DrawColour = PanelColour;
 }
 
-void CopyPanelToWindow()
-{
-    PlatformCopyImage(Panel.PanelImage, PanelWidth, PanelHeight, 0, 0, PanelWidth, PanelHeight,
-                      Screen.ScreenWidth - PanelWidth, 0, PanelWidth, PanelHeight);
-}
-
 void AdvanceOption(PanelButton& button)
 {
     ++button.option;
@@ -68,6 +62,12 @@ void AdvanceOption(PanelButton& button)
         button.option = 0;
 }
 } // namespace
+
+void CopyPanelToWindow()
+{
+    PlatformCopyImage(Panel.PanelImage, PanelWidth, PanelHeight, 0, 0, PanelWidth, PanelHeight,
+                      Screen.ScreenWidth - PanelWidth, 0, PanelWidth, PanelHeight);
+}
 
 PanelState Panel = {
     {StartButtons[0], StartButtons[1], StartButtons[2], StartButtons[3], StartButtons[4], StartButtons[5],

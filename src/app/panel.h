@@ -57,5 +57,7 @@ void ReleaseButton(int index);
 void HandleHotkey(uint32_t key);
 void ClearPanelImage();
 void RedrawPanel();
+// Copies the PanelImage 1:1 to the top right of the window.
+void CopyPanelToWindow();
 // Ink pixels become 0x00ffffff; background pixels stay.
 void DrawText(int x, int y, const char* text, uint32_t* image, int pitch);

@@ -9,7 +9,7 @@
  *   dialog PATH | cancel       the answer of the next open-file dialog
  *   dump frame|depth|panel|editor PATH   PNG when PATH ends in .png, else raw 32-bit elements
  *
- * '#' starts a comment (at the start of a line or after a blank); blank lines are ignored.
+ * '#' starts a comment that runs to the end of the line; blank lines are ignored.
  * Events go straight to the window procedure, as the desktop loop delivers them.
  */
 #include "app/script.h"
@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -55,10 +54,7 @@ std::string Trim(const std::string& s)
 
 std::string StripComment(const std::string& s)
 {
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == '#' && (i == 0 || s[i - 1] == ' ' || s[i - 1] == '\t'))
-            return s.substr(0, i);
-    return s;
+    return s.substr(0, s.find('#'));
 }
 
 bool ParseInteger(const std::string& t, int64_t lo, int64_t hi, int64_t& v)
@@ -179,7 +175,7 @@ std::string ParseLine(const std::string& text, Command& c)
     return "unknown command '" + name + "'";
 }
 
-bool Dump(const Command& c)
+bool Dump(const std::string& script, const Command& c)
 {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
@@ -205,7 +201,7 @@ bool Dump(const Command& c)
         ok = PlatformWriteFileReplacing(c.path, pixels, size_t(width) * height * 4, error);
     }
     if (!ok)
-        std::fprintf(stderr, "trivolta: line %d: cannot write %s: %s\n", c.line, c.path.c_str(), error.c_str());
+        std::fprintf(stderr, "%s:%d: cannot write %s: %s\n", script.c_str(), c.line, c.path.c_str(), error.c_str());
     return ok;
 }
 
@@ -218,11 +214,13 @@ void Deliver(uint32_t message, uint32_t wParam, int32_t lParam)
 
 int RunScript(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "trivolta: %s: cannot read the script: %s\n", path.c_str(), std::strerror(errno));
+    std::vector<uint8_t> bytes;
+    std::string readError;
+    if (!PlatformReadFile(path, bytes, readError)) {
+        std::fprintf(stderr, "%s: cannot read the script: %s\n", path.c_str(), readError.c_str());
         return 2;
     }
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
     std::vector<Command> commands;
     std::string text;
     for (int line = 1; std::getline(file, text); ++line) {
@@ -260,7 +258,7 @@ int RunScript(const std::string& path)
             PlatformQueueDialogAnswer(c.chosen, c.path);
             break;
         case Op::Dump:
-            if (!Dump(c))
+            if (!Dump(path, c))
                 return 1;
             break;
         }

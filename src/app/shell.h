@@ -7,6 +7,7 @@
 
 constexpr const char* WindowCaption = "Trivolta SSE2";
 constexpr const char* OpenFailureText = "Not an 3d object file or read error.";
+constexpr int LabelStripHeight = 30; // rows above the 3D view, where the model's label is printed
 
 // Start-up steps up to the first frame. Returns -1 when the program goes on, otherwise the
 // exit code to end with (nothing is left to shut down in that case).
@@ -19,6 +20,8 @@ void RunMainLoop();
 // Releases the buffers, the object arrays and the window; returns the exit code.
 int RunShutdown();
 
+// The angle chosen on "rotary" advances by the "run / stop" speed, modulo 256.
+void AdvanceRotation();
 // The panel options that the frame reads.
 FrameSettings CurrentFrameSettings();
 // Prints the label of the current drawing model at (10, 10) of the label strip.

@@ -81,7 +81,7 @@ int RunStartup(const CommandLine& commandLine)
     }
 
     // The client area is the screen plus 30 rows: the view is stretched 30 rows taller.
-    PlatformCreateWindow(WindowCaption, Screen.ScreenWidth, Screen.ScreenHeight + 30, MainWindowProc);
+    PlatformCreateWindow(WindowCaption, Screen.ScreenWidth, Screen.ScreenHeight + LabelStripHeight, MainWindowProc);
     Segments = SegmentState();
     Input = InputState();
     ResetPanel();

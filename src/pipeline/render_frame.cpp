@@ -207,6 +207,8 @@ bool SegmentRange(const FrameSettings& s, uint32_t& first, uint32_t& last)
     case 5: first = seg ? n : 0; last = seg ? n + 575 : n - 1; break;
     default: return false;
     }
+    if (s.currentObjectOption != 3 && n == 0)
+        return false; // the generator has not stored its segment size
     if (last >= Object.VertexCount)
         last = uint32_t(Object.VertexCount) - 1;
     return Object.VertexCount > 0 && first <= last;

@@ -15,7 +15,12 @@ bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std:
         return false;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
         ::close(fd);
         return false;
@@ -43,32 +48,30 @@ bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = temp + ": " + std::strerror(errno);
+        error = std::strerror(errno);
         return false;
     }
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    size_t done = 0;
-    bool ok = true;
-    while (done < size) {
+    int failure = 0; // errno of the first step that failed
+    for (size_t done = 0; done < size && !failure;) {
         const ssize_t n = ::write(fd, p + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += size_t(n);
+        if (n > 0)
+            done += size_t(n);
+        else if (n == 0)
+            failure = EIO;
+        else if (errno != EINTR)
+            failure = errno;
     }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    const int savedErrno = errno;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        error = path + ": " + std::strerror(savedErrno ? savedErrno : errno);
+    if (!failure && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && !failure)
+        failure = errno;
+    if (!failure && ::rename(temp.c_str(), path.c_str()) != 0)
+        failure = errno;
+    if (failure) {
+        error = std::strerror(failure);
         ::unlink(temp.c_str());
     }
+    const bool ok = failure == 0;
     return ok;
 }

@@ -1,7 +1,9 @@
 // Backend selection, the message queue and the image copy shared by both backends.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/desktop.h"
 
@@ -85,6 +87,14 @@ void PlatformCopyImage(const uint32_t* image, int imageWidth, int imageHeight, i
     if (!client || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0)
         return;
     // Nearest source pixel for every destination pixel; both rectangles are cut to their images.
+    // Rows of equal width (every copy but the one-pixel label-strip fill) are one memcpy of
+    // the part that lies inside both images.
+    const bool sameWidth = srcWidth == dstWidth;
+    int runFirst = 0, runEnd = dstWidth; // destination columns dx that are inside both images
+    if (sameWidth) {
+        runFirst = std::max({0, -dstX, -srcX});
+        runEnd = std::min({dstWidth, P.clientWidth - dstX, imageWidth - srcX});
+    }
     for (int dy = 0; dy < dstHeight; ++dy) {
         const int cy = dstY + dy;
         if (cy < 0 || cy >= P.clientHeight)
@@ -94,6 +104,11 @@ void PlatformCopyImage(const uint32_t* image, int imageWidth, int imageHeight, i
             continue;
         const uint32_t* srcRow = image + size_t(sy) * imageWidth;
         uint32_t* dstRow = client + size_t(cy) * P.clientWidth;
+        if (sameWidth) {
+            if (runEnd > runFirst)
+                std::memcpy(dstRow + dstX + runFirst, srcRow + srcX + runFirst, size_t(runEnd - runFirst) * 4);
+            continue;
+        }
         for (int dx = 0; dx < dstWidth; ++dx) {
             const int cx = dstX + dx;
             if (cx < 0 || cx >= P.clientWidth)
@@ -101,7 +116,7 @@ void PlatformCopyImage(const uint32_t* image, int imageWidth, int imageHeight, i
             const int sx = srcX + int(int64_t(dx) * srcWidth / dstWidth);
             if (sx < 0 || sx >= imageWidth)
                 continue;
-            dstRow[cx] = srcRow[sx] & 0x00ffffff;
+            dstRow[cx] = srcRow[sx];
         }
     }
     P.clientDirty = true;

@@ -30,8 +30,8 @@ LightModel MakeLightModel(const Light& light)
 }
 
 // ---------------------------------------------------------------------------------------
-// Per channel spec * (spec * s + dif * d + amb) / (dif + amb + spec), s = d^8 (or d^64),
-// rounded to nearest-even: blue in byte 0, green in byte 1, red in bytes 2-3.
+// Per channel specular * (specular * s + diffuse * d + ambient) / (diffuse + ambient + specular),
+// s = d^8 (or d^64), rounded to nearest-even: blue in byte 0, green in byte 1, red in bytes 2-3.
 // ---------------------------------------------------------------------------------------
 inline uint32_t EvaluateLightModel(const LightModel& m, ext d)
 {

@@ -85,6 +85,10 @@ expect_fail 2 "bad.trv:2:" run --script bad.trv ball.3ds
 printf 'jump 1 2\n' > bad2.trv
 expect_fail 2 "bad2.trv:1: unknown command" run --script bad2.trv ball.3ds
 expect_fail 2 "no-such.trv" run --script no-such.trv ball.3ds
+expect_fail 2 "cannot read the script: is a folder" run --script . ball.3ds
+expect_fail 2 "--screen" "$bin" --headless --screen 0x500 ball.3ds
+printf 'frame 1# a comment straight after the count\ndump frame /no-such-folder/x.raw\n' > unwritable.trv
+expect_fail 1 "unwritable.trv:2: cannot write /no-such-folder/x.raw: No such file or directory" run --script unwritable.trv ball.3ds
 expect_fail 2 "--screen" "$bin" --headless --screen 12 ball.3ds
 expect_fail 2 "too small" "$bin" --headless --screen 400x600 ball.3ds
 expect_fail 2 "unknown option" "$bin" --headless --fast ball.3ds
@@ -104,5 +108,6 @@ fi
 "$bin" --bench --screen 800x500 --frames 3 --seed 1 ball.3ds > bench.txt
 grep -Eq '^bench model=1 frames=3 ms_per_frame=[0-9.]+ min=[0-9.]+ max=[0-9.]+$' bench.txt
 test "$(grep -c '^bench model=' bench.txt)" -eq 5
-grep -q '^bench summary' bench.txt
+test "$(wc -l < bench.txt)" -eq 6
+tail -n 1 bench.txt | grep -q '^bench summary models=5 frames=15 ' 
 echo "headless models: ok"

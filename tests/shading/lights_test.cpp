@@ -61,7 +61,7 @@ TEST_F(LightsTest, ShadeAtZeroIsAmbientFloorAndAtOneIsSpecular)
         EXPECT_EQ(ShadeLights(light, 1.0L), Bgr(light.Specular[0], light.Specular[1], light.Specular[2]));
 }
 
-// spec 255, no diffuse or ambient weight: the value is 255 s, s = d^8 or d^64.
+// Specular 255, no diffuse or ambient weight: the value is 255 s, s = d^8 or d^64.
 TEST_F(LightsTest, HighlightSelectsTheExponent)
 {
     Light light = Lighting.Lights[0];
@@ -75,7 +75,8 @@ TEST_F(LightsTest, HighlightSelectsTheExponent)
     EXPECT_EQ(ShadeLights(light, d), Bgr(4, 4, 4));
 }
 
-// At d = 0 each value is spec * amb / (amb + spec); with amb = spec that is spec / 2.
+// At d = 0 each value is specular * ambient / (ambient + specular); with ambient = specular that
+// is specular / 2.
 TEST_F(LightsTest, ShadeRoundsTiesToEven)
 {
     Light light = Lighting.Lights[0];
