@@ -106,6 +106,42 @@ TEST_F(PrepareTest, FaceNormalFollowsCornerOrder)
     EXPECT_PRED2(SameValue, Object.FaceNormals[2], (Vec3{0, 0, 0})); // names a vertex twice: degenerate
 }
 
+// The edges are b - a and c - b (not c - a): on general triangles the two choices round
+// differently, so the expected normals are formed here from the rule in plain arithmetic, and
+// the fixture is checked to contain triangles where c - a would give other bits.
+TEST_F(PrepareTest, FaceNormalUsesEdgesBminusAandCminusB)
+{
+    using ext = long double;
+    auto normal = [](const Vec3& a, const Vec3& b, const Vec3& c, bool fromA) {
+        const float e1[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+        const Vec3& from = fromA ? a : b;
+        const float e2[3] = {c.x - from.x, c.y - from.y, c.z - from.z};
+        const float n[3] = {float(ext(e1[1]) * e2[2] - ext(e1[2]) * e2[1]),
+                            float(ext(e1[2]) * e2[0] - ext(e1[0]) * e2[2]),
+                            float(ext(e1[0]) * e2[1] - ext(e1[1]) * e2[0])};
+        const ext len = sqrtl(ext(n[0]) * n[0] + (ext(n[1]) * n[1] + ext(n[2]) * n[2]));
+        return Vec3{float(n[0] / len), float(n[1] / len), float(n[2] / len)};
+    };
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-3.0f, 3.0f);
+    std::vector<Vec3> v;
+    std::vector<Face> f;
+    for (uint16_t i = 0; i < 60; ++i) {
+        for (int k = 0; k < 3; ++k)
+            v.push_back(Vec3{coord(rng), coord(rng), coord(rng)});
+        f.push_back(Face{uint16_t(3 * i), uint16_t(3 * i + 1), uint16_t(3 * i + 2)});
+    }
+    SetObject(v, f);
+    ComputeFaceNormals();
+    int differing = 0;
+    for (size_t i = 0; i < f.size(); ++i) {
+        const Vec3 &a = v[f[i].a], &b = v[f[i].b], &c = v[f[i].c];
+        EXPECT_PRED2(SameValue, Object.FaceNormals[i], normal(a, b, c, false)) << "face " << i;
+        differing += !SameValue(normal(a, b, c, false), normal(a, b, c, true));
+    }
+    EXPECT_GT(differing, 5);
+}
+
 // Vertex 3 is used by no face, vertex 4 only by a degenerate face; neither may get NaN.
 TEST_F(PrepareTest, UnusedAndDegenerateOnlyVerticesGetZeroNormals)
 {
