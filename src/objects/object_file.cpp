@@ -41,8 +41,6 @@ bool ReadObjectData(const uint8_t* data, uint32_t size, uint8_t kind, ObjectStat
 bool LoadObjectFromFileData()
 {
     const std::vector<uint8_t>& bytes = ObjectFile.ObjectFileData;
-    if (bytes.size() != ObjectFile.ObjectFileSize)
-        return false;
     ObjectState staged;
     if (!ReadObjectData(bytes.data(), ObjectFile.ObjectFileSize, ObjectFile.ObjectFileKind, staged))
         return false;

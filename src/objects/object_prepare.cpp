@@ -18,6 +18,23 @@ float ReciprocalEstimate(float e)
     return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(e)));
 }
 
+// Smallest and largest coordinate on one axis and the axis centre (the sum rounded to float32,
+// then halved): the one pass that both the normalisation and its load-time check make.
+struct AxisRange {
+    float lo, hi, centre;
+};
+
+AxisRange RangeOf(const Vec3* vertices, uint32_t count, float Vec3::* axis)
+{
+    float lo = vertices[0].*axis, hi = lo;
+    for (uint32_t i = 1; i < count; ++i) {
+        const float c = vertices[i].*axis;
+        lo = c < lo ? c : lo;
+        hi = c > hi ? c : hi;
+    }
+    return AxisRange{lo, hi, (hi + lo) / 2.0f};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -32,13 +49,8 @@ void NormalizeVertices(Vec3* vertices, uint32_t count)
         return;
     float e = 0.0f;
     for (float Vec3::* axis : Axes) {
-        float lo = vertices[0].*axis, hi = lo;
-        for (uint32_t i = 1; i < count; ++i) {
-            const float c = vertices[i].*axis;
-            lo = c < lo ? c : lo;
-            hi = c > hi ? c : hi;
-        }
-        const float centre = (hi + lo) / 2.0f;
+        const AxisRange r = RangeOf(vertices, count, axis);
+        const float centre = r.centre;
         for (uint32_t i = 0; i < count; ++i) {
             const float c = vertices[i].*axis - centre;
             vertices[i].*axis = c;
@@ -69,15 +81,9 @@ bool CanNormalizeVertices(const Vec3* vertices, uint32_t count)
             return false;
     float lows[3], highs[3], e = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        float lo = vertices[0].*Axes[k], hi = lo;
-        for (uint32_t i = 1; i < count; ++i) {
-            const float c = vertices[i].*Axes[k];
-            lo = c < lo ? c : lo;
-            hi = c > hi ? c : hi;
-        }
-        const float centre = (hi + lo) / 2.0f;
-        lows[k] = lo - centre;
-        highs[k] = hi - centre;
+        const AxisRange r = RangeOf(vertices, count, Axes[k]);
+        lows[k] = r.lo - r.centre;
+        highs[k] = r.hi - r.centre;
         if (!std::isfinite(lows[k]) || !std::isfinite(highs[k]))
             return false;
         e = highs[k] > e ? highs[k] : e;

@@ -42,7 +42,7 @@ void BuildEnvironmentMap();
 
 // One map coordinate of a normal component c: round(255 c + 255), ties to even. The
 // renderer's reference forms 255 * c + 255 in extended precision on a reset x87 unit; for
-// a float c the product and the sum are exact in double as well (for |c| < 2^-22 the sum
+// a float c the product and the sum are exact in double as well (for |c| < 2^-21 the sum
 // rounds to 255 either way), so double arithmetic and cvtsd2si under the default
 // nearest-even mode give the same integer. Float rounding can push a unit component just
 // past +-1, and a normal of an unused vertex may be NaN or infinite: clamp into 0..510
