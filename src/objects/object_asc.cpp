@@ -46,13 +46,19 @@ struct Text {
         return false;
     }
 
+    // The byte after the run of digits that starts at `at`.
+    uint64_t DigitsEnd(uint64_t at) const
+    {
+        while (at < size && IsDigit(bytes[at]))
+            ++at;
+        return at;
+    }
+
     // The digits from `at` (a digit) as an unsigned number; `end` is the byte after the last
     // digit. More than MaxDigits digits fail.
     bool ReadUnsigned(uint64_t at, uint32_t& value, uint64_t& end) const
     {
-        end = at;
-        while (end < size && IsDigit(bytes[end]))
-            ++end;
+        end = DigitsEnd(at);
         const uint64_t digits = end - at;
         if (digits > MaxDigits)
             return false;
@@ -139,9 +145,7 @@ bool ReadAscFaces(const Text& text, uint64_t pos, Face* faces, uint32_t count, u
     for (uint32_t j = 0; j < count; ++j) {
         if (!text.Find(pos, "Face", at) || !text.Skip(at, IsDigit, at))
             return false;
-        end = at;
-        while (end < text.size && IsDigit(text.bytes[end]))
-            ++end;
+        end = text.DigitsEnd(at);
         uint64_t from = end + 1;
         uint32_t corners[3];
         for (uint32_t& corner : corners) {
