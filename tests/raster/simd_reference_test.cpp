@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "raster/span_reference.h"
+#include "span_reference.h"
 #include "raster_canvas.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "raster/flat.h"
 #include "raster/gouraud.h"
-#include "raster/span_reference.h"
+#include "span_reference.h"
 #include "raster/triangle_setup.h"
 #include "raster_canvas.h"
 
