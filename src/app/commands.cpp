@@ -112,16 +112,9 @@ bool GeneratedObjectCurrent()
     return ButtonOption(BtnCurrentObject) >= FirstGeneratedObject;
 }
 
-void RegenerateObject()
-{
-    switch (ButtonOption(BtnCurrentObject)) {
-    case 3: // GenerateRsObject(), once the generated objects exist.
-    case 4: // GeneratePipeObject()
-    case 5: // GenerateRspObject()
-    default:
-        break;
-    }
-}
+// Calls the generator of the current object once the generated objects exist: GenerateRsObject
+// for "cur object" option 3, GeneratePipeObject for 4, GenerateRspObject for 5.
+void RegenerateObject() {}
 
 // PendingCommand is cleared before the command runs, so a message handled inside the command
 // (a dialog's own loop) cannot run it a second time.
