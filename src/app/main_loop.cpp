@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 
 namespace {
-constexpr int LabelLength = 36;
+constexpr int LabelLength = ModelLabelLength;
 constexpr int LabelWidth = LabelLength * 8, LabelHeight = 16;
 constexpr int LabelX = 10, LabelY = 10;
 
@@ -22,7 +22,7 @@ LabelState Label;
 void BuildLabelImage(int model)
 {
     char text[LabelLength + 1] = {};
-    std::memcpy(text, ModelLabels[model], LabelLength);
+    std::memcpy(text, ModelLabels[model].text, LabelLength);
     std::memset(Label.image, 0, sizeof Label.image);
     DrawText(0, 0, text, Label.image, LabelWidth); // white ink on black ...
     for (uint32_t& p : Label.image)

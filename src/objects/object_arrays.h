@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "pipeline/vec_math.h"
+#include "math/vec_math.h"
 
 struct Face {
     uint16_t a, b, c;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "pipeline/vec_math.h"
+#include "math/vec_math.h"
 
 // True when every coordinate is finite and NormalizeVertices would scale the vertices by a
 // finite, non-zero factor into finite coordinates; false for an empty array, for vertices

@@ -5,9 +5,9 @@
 #include <emmintrin.h>
 
 #include "objects/object_arrays.h"
-#include "pipeline/round_even.h"
+#include "math/round_even.h"
 #include "pipeline/screen.h"
-#include "pipeline/vec_math.h"
+#include "math/vec_math.h"
 #include "raster/flat.h"
 #include "raster/gouraud.h"
 #include "raster/line2d.h"
@@ -15,21 +15,32 @@
 
 RenderState Render;
 
-const char ModelLabels[DrawModelCount][36] = {
-    {'N','o','d','e','s',' ','o','f',' ','o','b','j','e','c','t',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
-    {'F','l','a','t',' ','S','h','a','d','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
-    {'G','o','u','r','a','u','d',' ','S','h','a','d','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
-    {'S','p','h','e','r','i','c','a','l',' ','E','n','v','i','r','o','n','m','e','n','t',' ','M','a','p','p','i','n','g',' ',' ',' ',' ',' ',' ',' '},
-    {'B','u','m','p',' ','M','a','p','p','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
-    {'T','e','x','t','u','r','e',' ','M','a','p','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
-    {'G','o','u','r','a','u','d',' ','S','h','a','d','i','n','g',' ','a','n','d',' ','T','e','x','t','u','r','e',' ','M','a','p','p','i','n','g',' '},
-    {'D','o','u','b','l','e',' ','T','e','x','t','u','r','e',' ','M','a','p','p','i','n','g',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
-    {'B','u','m','p',' ','a','n','d',' ','T','e','x','t','u','r','e',' ','M','a','p','p','i','n','g',' ','P','a','r','a','r','e','l','l',' ',' ',' '},
-    {'G','o','u','r','a','u','d',' ','S','h','a','d','e','d',' ','L','i','n','e',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
-    {'F','l','a','t',' ','S','h','a','d','i','n','g',' ','w','i','t','h',' ','F','l','o','a','t',' ','z','B','u','f','f','e','r',' ',' ',' ',' ',' '},
-    {'T','e','x','t','u','r','e','d',' ','L','i','n','e',' ','-',' ','E','n','v','.',' ','M','a','p','p','i','n','g',' ',' ',' ',' ',' ',' ',' ',' '},
-    {'T','e','x','t','u','r','e','d',' ','L','i','n','e',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' ',' '},
-    {'S','i','m','p','l','e',' ','l','i','n','e',' ','w','i','t','h','o','u','t',' ','z',' ','c','o','o','r','d','.',' ','i','n','t','e','r','p','.'},
+namespace {
+// A label literal is written out to its full 36 characters; its terminator is not stored.
+template <size_t N> constexpr ModelLabel Label(const char (&text)[N])
+{
+    static_assert(N == ModelLabelLength + 1, "a model label is exactly 36 characters");
+    ModelLabel label{};
+    for (size_t i = 0; i < ModelLabelLength; i++) label.text[i] = text[i];
+    return label;
+}
+}
+
+const ModelLabel ModelLabels[DrawModelCount] = {
+    Label("Nodes of object                     "),
+    Label("Flat Shading                        "),
+    Label("Gouraud Shading                     "),
+    Label("Spherical Environment Mapping       "),
+    Label("Bump Mapping                        "),
+    Label("Texture Maping                      "),
+    Label("Gouraud Shading and Texture Mapping "),
+    Label("Double Texture Mapping              "),
+    Label("Bump and Texture Mapping Pararell   "),
+    Label("Gouraud Shaded Line                 "),
+    Label("Flat Shading with Float zBuffer     "),
+    Label("Textured Line - Env. Mapping        "),
+    Label("Textured Line                       "),
+    Label("Simple line without z coord. interp."),
 };
 
 // The float32 nearest to 2 pi / 256.

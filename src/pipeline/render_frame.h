@@ -1,6 +1,7 @@
 // One frame of the 3D view: clear or blur, depth clear, rotate, zoom, project, and every
 // face in face order to the rasterizer of the drawing model.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 enum DrawModelId : uint8_t {
@@ -10,8 +11,12 @@ enum DrawModelId : uint8_t {
 };
 constexpr int DrawModelCount = 14;
 
-// 36 characters each, space-padded, no terminator.
-extern const char ModelLabels[DrawModelCount][36];
+// The label printed above the view: 36 characters, space-padded, no terminator.
+constexpr size_t ModelLabelLength = 36;
+struct ModelLabel {
+    char text[ModelLabelLength];
+};
+extern const ModelLabel ModelLabels[DrawModelCount];
 
 struct RenderState {
     int32_t RotationAngles[3] = {}; // about y, about x, about z; 0..255 in units of 2 pi / 256

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "raster/divide.h"
-#include "raster/fixed_point.h"
+#include "math/fixed_point.h"
 #include "raster/lane_constants.h"
 
 // A span end carrying only a depth (24.8 integer or float32), as the flat spans take them.

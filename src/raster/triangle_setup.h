@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "raster/divide.h"
-#include "raster/fixed_point.h"
+#include "math/fixed_point.h"
 #include "raster/raster_target.h"
 
 // N integer attributes in vectors of four 32-bit lanes, attribute i in lane i % 4 of vector

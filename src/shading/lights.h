@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <emmintrin.h>
 
-#include "pipeline/vec_math.h"
+#include "math/vec_math.h"
 
 #pragma pack(push, 1)
 struct Light {

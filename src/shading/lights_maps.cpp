@@ -3,7 +3,7 @@
 // rounding ties fall exactly as on a freshly reset x87 unit.
 #include <cmath>
 
-#include "pipeline/round_even.h"
+#include "math/round_even.h"
 #include "shading/lights.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "raster/fixed_point.h"
+#include "math/fixed_point.h"
 #include "raster/flat.h"
 #include "raster/gouraud.h"
 

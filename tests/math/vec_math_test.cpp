@@ -2,7 +2,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "pipeline/vec_math.h"
+#include "math/vec_math.h"
 
 TEST(VecMath, NormalizeZeroStaysZeroAndNormalizesExactly)
 {

@@ -1,4 +1,4 @@
-#include "pipeline/vec_math.h"
+#include "math/vec_math.h"
 
 #include <cmath>
 #include <emmintrin.h>
