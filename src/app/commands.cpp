@@ -15,6 +15,7 @@
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 #include "shading/lights.h"
+#include "shading/texture.h"
 
 namespace {
 constexpr float ZoomInFactor = 1.2f;  // float32 constants: zoom in then out gives 0.96, not 1
@@ -49,10 +50,21 @@ void ClearLabelStrip()
     PlatformCopyImage(&black, 1, 1, 0, 0, 1, 1, 0, 0, Screen.ViewWidth, LabelStripHeight);
 }
 
+// A new texture, and the bump map anew, since with "tex " it follows the texture.
 void MakeTexture()
 {
-    // By the "texture" option: MakeStripeTexture(), MakeXorTexture() or MakeWhiteTexture(),
-    // then BuildBumpMap(), once the textures exist.
+    switch (ButtonOption(BtnTexture)) {
+    case 0:
+        MakeStripeTexture();
+        break;
+    case 1:
+        MakeXorTexture();
+        break;
+    default:
+        MakeWhiteTexture();
+        break;
+    }
+    BuildBumpMap(ButtonOption(BtnBumps));
 }
 
 // A file that cannot be written is reported and the program goes on; the replacing write
@@ -117,9 +129,11 @@ bool GeneratedObjectCurrent()
 void RegenerateObject() {}
 
 // PendingCommand is cleared before the command runs, so a message handled inside the command
-// (a dialog's own loop) cannot run it a second time.
+// (a dialog's own loop) cannot run it a second time. The projection option is handed to the
+// texture state first: the object code reads it there whenever it prepares an object.
 void ExecutePendingCommand()
 {
+    Textures.TexMapping = ButtonOption(BtnTexMapping);
     const uint16_t command = Panel.PendingCommand;
     Panel.PendingCommand = CmdNone;
     if (command == CmdNone || !ObjectExists())
@@ -132,7 +146,7 @@ void ExecutePendingCommand()
         ZoomBy(ZoomOutFactor);
         break;
     case CmdTexMapping:
-        // GenerateTexCoords() with the new projection, once texture coordinates exist.
+        GenerateTexCoords();
         break;
     case CmdRandomLight:
         RandomLights();
@@ -141,7 +155,7 @@ void ExecutePendingCommand()
         ClearLabelStrip();
         break;
     case CmdBumps:
-        // BuildBumpMap() with the new source, once the bump map exists.
+        BuildBumpMap(ButtonOption(BtnBumps));
         break;
     case CmdTexture:
         MakeTexture();

@@ -8,6 +8,7 @@
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 #include "shading/lights.h"
+#include "shading/texture.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ int RunStartup(const CommandLine& commandLine)
     Input = InputState();
     ResetPanel();
     ClearPanelImage();
+    ResetTextures();
 
     const int opened = OpenObjectFile(commandLine);
     if (opened >= 0)
@@ -95,6 +97,9 @@ int RunStartup(const CommandLine& commandLine)
     NormalizeLights();
     BuildEnvironmentMap();
     BuildLightMap();
+    // The first bump map is random ("bumps" starts at "rand"), built before any texture.
+    BuildBumpMap(ButtonOption(BtnBumps));
+    MakeStripeTexture();
     RedrawPanel();
     return -1;
 }

@@ -4,9 +4,11 @@
 
 #include "app/commands.h"
 #include "app/panel.h"
+#include "app/raw_texture.h"
 #include "app/window_regions.h"
 #include "objects/profile.h"
 #include "platform/platform.h"
+#include "shading/texture.h"
 
 InputState Input;
 SegmentState Segments;
@@ -18,9 +20,8 @@ constexpr uint32_t BackgroundAlpha = 0xff; // editor pixels that belong to no li
 void KeyDown(uint32_t key)
 {
     HandleHotkey(key);
-    if (key == KeyX) {
-        // LoadRawTexture() goes here once the RAW texture loader exists.
-    }
+    if (key == KeyX)
+        LoadRawTexture();
     if (key == VkEscape)
         PlatformPostQuitMessage(0);
 }
@@ -81,9 +82,7 @@ void DragTexture(int16_t x, int16_t y)
     const int16_t dy = int16_t(Input.LastDragPoint[1] - y);
     Input.LastDragPoint[0] = x;
     Input.LastDragPoint[1] = y;
-    // ScrollTexture(dx, dy) goes here once the texture can scroll.
-    (void)dx;
-    (void)dy;
+    ScrollTexture(dx, dy);
 }
 
 // Every left release ends the drags and repaints the panel, which removes the press outline.

@@ -3,17 +3,12 @@
 #include <cstdint>
 
 #include "math/vec_math.h"
+#include "shading/tex_coords.h"
 
 struct Face {
     uint16_t a, b, c;
 };
 static_assert(sizeof(Face) == 6, "Face is three 16-bit indices");
-
-// u = texture column (low half), v = texture row (high half).
-struct TexCoord {
-    uint16_t u, v;
-};
-static_assert(sizeof(TexCoord) == 4, "TexCoord is two 16-bit words");
 
 struct ObjectState {
     uint16_t VertexCount = 0;
@@ -40,3 +35,5 @@ void PrepareObject();
 void NormalizeVertices(Vec3* vertices, uint32_t count);
 void ComputeFaceNormals();
 void ComputeVertexNormals();
+// TexCoords of the current object's vertices under the "tex. mapp." projection in force.
+void GenerateTexCoords();

@@ -4,6 +4,7 @@
 
 #include "objects/object_arrays.h"
 #include "objects/object_prepare.h"
+#include "shading/texture.h"
 
 namespace {
 
@@ -162,13 +163,19 @@ void ComputeVertexNormals()
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// PrepareObject: unit-cube normalisation, face normals, vertex normals. TexCoords keep what
-// they hold (zero after allocation) until texture coordinates are generated for the object.
-// ---------------------------------------------------------------------------------------------
+// The vertices as they stand (normalised, not rotated), with the projection that the shell
+// keeps equal to the "tex. mapp." option.
+void GenerateTexCoords()
+{
+    for (uint32_t i = 0; i < Object.VertexCount; ++i)
+        Object.TexCoords[i] = ProjectTexCoord(Object.Vertices[i], Textures.TexMapping);
+}
+
+// PrepareObject: unit-cube normalisation, face normals, vertex normals, texture coordinates.
 void PrepareObject()
 {
     NormalizeVertices(Object.Vertices, Object.VertexCount);
     ComputeFaceNormals();
     ComputeVertexNormals();
+    GenerateTexCoords();
 }

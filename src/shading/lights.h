@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 
 #include "math/vec_math.h"
+#include "shading/map_size.h"
 
 #pragma pack(push, 1)
 struct Light {
@@ -18,9 +19,6 @@ struct Light {
 };
 #pragma pack(pop)
 static_assert(sizeof(Light) == 38, "a Light record is 38 bytes");
-
-constexpr int MapSize = 512;            // both maps are MapSize x MapSize, row-major
-constexpr int MapTexels = MapSize * MapSize;
 
 struct LightingState {
     Light Lights[3];

@@ -56,7 +56,9 @@ TEST_F(LoadTest, AcceptedFileReplacesAndPreparesTheObject)
     EXPECT_NE(Object.Vertices, old);
     EXPECT_NEAR(Object.Vertices[1].x, 1.0f, 1e-3f); // centred and scaled
     EXPECT_PRED2(SameValue, Object.VertexNormals[2], (Vec3{0, 0, 1}));
-    EXPECT_EQ(Object.TexCoords[2].u, 0);
+    // Texture coordinates by "p.xy": (x, y) about (1, -0.5) gives u = 512, v = 128.
+    EXPECT_EQ(Object.TexCoords[1].u, 512);
+    EXPECT_EQ(Object.TexCoords[1].v, 128);
 }
 
 TEST_F(LoadTest, RefusedFileLeavesThePreviousObjectExactlyAsItWas)
