@@ -25,16 +25,11 @@ void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uin
     DepthSpanEnd<int32_t> a{xa, za}, b{xb, zb};
     if (!OrderFlatSpanEnds(y, target.width, target.height, a, b))
         return;
-    int32_t left = a.x, right = b.x;
-    const int32_t dz = SpanSlope(b.z, a.z, right - left);
-    const int32_t clipped = LeftClipWidth(left);
-    const int32_t z = WrapAdd(a.z, WrapMul(dz, clipped));
-    left += clipped;
-    if (right > target.width)
-        right = target.width;
-
-    const int32_t count = right - left;
-    const int32_t offset = int32_t(y) * target.width + left;
+    const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
+    const int32_t dz = SpanSlope(b.z, a.z, span.width);
+    const int32_t z = WrapAdd(a.z, WrapMul(dz, span.clipped));
+    const int32_t count = span.count;
+    const int32_t offset = int32_t(y) * target.width + span.left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
     colour |= 0xff000000u;

@@ -38,18 +38,13 @@ void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, ui
     DepthSpanEnd<float> a{xa, za}, b{xb, zb};
     if (!OrderFlatSpanEnds(y, target.width, target.height, a, b))
         return;
-    int32_t left = a.x, right = b.x;
-    const float dz = float(((long double)b.z - (long double)a.z) / (long double)(right - left));
+    const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
+    const float dz = float(((long double)b.z - (long double)a.z) / (long double)span.width);
     float z = a.z;
-    if (left < 0) {
-        z = dz * float(0 - left) + z;
-        left = 0;
-    }
-    if (right >= target.width)
-        right = target.width;
-
-    const int32_t count = right - left;
-    const int32_t offset = int32_t(y) * target.width + left;
+    if (span.clipped > 0)
+        z = dz * float(span.clipped) + z; // one product and one sum in float32, not re-interpolated
+    const int32_t count = span.count;
+    const int32_t offset = int32_t(y) * target.width + span.left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
     FloatDepthLanes groups{_mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_set1_ps(dz), _mm_load_ps(LaneFactors))),

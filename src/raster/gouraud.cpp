@@ -78,30 +78,25 @@ struct GouraudLanes {
 // end excluded, strict depth test. The count / 4 groups step lane vectors; the count % 4
 // single pixels continue from lane 0 with all four quantities in one vector.
 // -------------------------------------------------------------------------------------------
-void GouraudRow(int32_t y, int32_t left, int32_t right, __m128i atLeft, __m128i atRight,
-                const RasterTarget& target)
-{
-    if (y < 0 || y >= target.height || left == right)
-        return;
-    if (left > right) {
-        std::swap(left, right);
-        std::swap(atLeft, atRight);
-    }
-    if (left >= target.width || right <= 0)
-        return;
-    const __m128i mask = ChannelIntegerMask();
-    __m128i start = _mm_and_si128(atLeft, mask);
-    const __m128i slopes = TruncatingDivide4(_mm_sub_epi32(_mm_and_si128(atRight, mask), start),
-                                             Reciprocal(right - left));
-    if (left < 0) {
-        start = _mm_add_epi32(start, _mm_and_si128(MultiplyLanes(slopes, -left), mask));
-        left = 0;
-    }
-    if (right > target.width)
-        right = target.width;
+struct GouraudRowEnd {
+    int16_t x;
+    __m128i q; // blue, green, red, depth
+};
 
-    const int32_t count = right - left;
-    const int32_t offset = y * target.width + left;
+void GouraudRow(int16_t y, GouraudRowEnd a, GouraudRowEnd b, const RasterTarget& target)
+{
+    if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
+        return;
+    const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
+    const __m128i mask = ChannelIntegerMask();
+    __m128i start = _mm_and_si128(a.q, mask);
+    const __m128i slopes = TruncatingDivide4(_mm_sub_epi32(_mm_and_si128(b.q, mask), start),
+                                             Reciprocal(span.width));
+    if (span.clipped > 0)
+        start = _mm_add_epi32(start, _mm_and_si128(MultiplyLanes(slopes, span.clipped), mask));
+
+    const int32_t count = span.count;
+    const int32_t offset = int32_t(y) * target.width + span.left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
     __m128i single = start; // blue, green, red, depth of the next single pixel
@@ -152,7 +147,7 @@ void DrawGouraudSpan(int16_t y, const GouraudSpanEnd& a, const GouraudSpanEnd& b
     auto attributes = [](const GouraudSpanEnd& e) {
         return _mm_setr_epi32(WrapMul(e.b, 256), WrapMul(e.g, 256), WrapMul(e.r, 256), e.z);
     };
-    GouraudRow(y, a.x, b.x, attributes(a), attributes(b), target);
+    GouraudRow(y, {a.x, attributes(a)}, {b.x, attributes(b)}, target);
 }
 
 // Depth, blue, green, red stepped along the edges; each row gets the channels' integer parts.
@@ -168,6 +163,6 @@ void DrawGouraudTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Gouraud
     };
     WalkTriangle(corner(p0, c0), corner(p1, c1), corner(p2, c2),
                  [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) {
-                     GouraudRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], target);
+                     GouraudRow(y, {longEdge.Column(), longEdge.q[0]}, {shortEdge.Column(), shortEdge.q[0]}, target);
                  });
 }

@@ -40,8 +40,29 @@ inline bool OrderFlatSpanEnds(int16_t y, uint16_t width, uint16_t height, DepthS
     return OrderSpanEnds(y, height, a, b) && a.x <= width && b.x > 0;
 }
 
+// The view test of every other span: left >= ViewWidth or right <= 0 draws nothing.
+template <class End>
+inline bool OrderSpanEndsInView(int16_t y, uint16_t width, uint16_t height, End& a, End& b)
+{
+    return OrderSpanEnds(y, height, a, b) && a.x < width && b.x > 0;
+}
+
 // Columns cut off at the left border (0 when the span starts inside the view).
 inline int32_t LeftClipWidth(int32_t left) { return left < 0 ? -left : 0; }
+
+// The columns an ordered span visits. `width` = right - left before any clip is the divisor
+// of the per-pixel slopes; `clipped` columns are cut at the left border (every quantity then
+// advances by its slope times `clipped`); `count` pixels follow from column `left`, the right
+// end cut to the view width and never drawn itself.
+struct SpanColumns {
+    int32_t width, clipped, left, count;
+};
+inline SpanColumns ClipSpanColumns(int32_t left, int32_t right, uint16_t viewWidth)
+{
+    const int32_t clipped = LeftClipWidth(left);
+    const int32_t visibleRight = right > viewWidth ? int32_t(viewWidth) : right;
+    return SpanColumns{right - left, clipped, left + clipped, visibleRight - (left + clipped)};
+}
 
 // Per-pixel slope of a 24.8 quantity over the span width (> 0), truncated toward zero.
 inline int32_t SpanSlope(int32_t right, int32_t left, int32_t width) {
