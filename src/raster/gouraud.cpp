@@ -28,15 +28,6 @@ inline __m128i StartLanes(__m128i start, __m128 slopes)
     return LaneStart(Broadcast<Lane>(start), _mm_shuffle_ps(slopes, slopes, Lane * 0x55));
 }
 
-// The low 32 bits of every lane times k.
-inline __m128i MultiplyLanes(__m128i v, int32_t k)
-{
-    const __m128i factor = _mm_set1_epi32(k);
-    const __m128i even = _mm_mul_epu32(v, factor);
-    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(v, 32), factor);
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
-}
-
 // Blue, green, red lanes of v (8.8) to bytes with saturation and alpha 0xff: one pixel.
 inline uint32_t PixelOf(__m128i v)
 {

@@ -12,6 +12,19 @@ inline PackedPoint MakePackedPoint(int16_t x, int16_t y)
 inline int16_t PackedX(PackedPoint p) { return int16_t(p >> 16); }
 inline int16_t PackedY(PackedPoint p) { return int16_t(p & 0xffff); }
 
+// A coordinate pair of a 512 x 512 map (a texture or environment coordinate): column u in the
+// low half, row v in the high half, 16 bits each.
+using MapCoord = uint32_t;
+
+inline uint16_t MapCoordU(MapCoord c) { return uint16_t(c & 0xffff); }
+inline uint16_t MapCoordV(MapCoord c) { return uint16_t(c >> 16); }
+inline MapCoord MakeMapCoord(uint16_t u, uint16_t v) { return uint32_t(u) | uint32_t(v) << 16; }
+
+// Texels of a 512 x 512 map: index row * 512 + column, and the mask that keeps a linear
+// index inside the map (a column past 511 runs into the next row, a row past 511 wraps to 0).
+constexpr int32_t MapSide = 512;
+constexpr uint32_t MapIndexBits = 0x3ffff;
+
 // The frame and depth buffers (width x height, rows top first, pitch = width). The depth
 // elements are 24.8 integers, or float32 for the float-depth rasterizer.
 struct RasterTarget {

@@ -87,6 +87,22 @@ inline __m128i LaneStart(int32_t start, int32_t slope)
     return LaneStart(_mm_set1_epi32(start), _mm_cvtepi32_ps(_mm_set1_epi32(slope)));
 }
 
+// The low 32 bits of every lane times k (wrapping, as the scalar WrapMul).
+inline __m128i MultiplyLanes(__m128i v, int32_t k)
+{
+    const __m128i factor = _mm_set1_epi32(k);
+    const __m128i even = _mm_mul_epu32(v, factor);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(v, 32), factor);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+}
+
+// One 32-bit lane of v as a scalar.
+template <int Lane>
+inline int32_t LaneValue(__m128i v)
+{
+    return _mm_cvtsi128_si32(_mm_shuffle_epi32(v, Lane * 0x55));
+}
+
 // Lanes of `value` where mask is all ones, lanes of `old` elsewhere.
 inline __m128i Blend(__m128i mask, __m128i value, __m128i old)
 {
