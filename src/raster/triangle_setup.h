@@ -138,13 +138,13 @@ inline bool TriangleTriviallyRejected(PackedPoint p0, PackedPoint p1, PackedPoin
 // ---------------------------------------------------------------------------------------------
 // Walk sorted corners row by row: the long edge 0->2 and the short edge 0->1 start at corner 0;
 // at row y1 the short edge restarts exactly at corner 1 with the 1->2 slopes. Calls
-// row(y, longEdge, shortEdge) for y = y0 .. y2 - 1, then steps both edges.
+// row(y, longEdge, shortEdge) for y = y0 .. y2 - 1, then steps both edges. Edge provides
+// Start(from, to) and Step(); a rasterizer whose edges step differently brings its own.
 // ---------------------------------------------------------------------------------------------
-template <std::size_t N, std::size_t F, class Row>
-void WalkTriangleRows(const TriangleCorner<N, F>& c0, const TriangleCorner<N, F>& c1,
-                      const TriangleCorner<N, F>& c2, Row&& row)
+template <class Edge, class Corner, class Row>
+void WalkEdgeRows(const Corner& c0, const Corner& c1, const Corner& c2, Row&& row)
 {
-    TriangleEdge<N, F> longEdge, shortEdge;
+    Edge longEdge, shortEdge;
     longEdge.Start(c0, c2);
     shortEdge.Start(c0, c1);
     int16_t y = c0.y;
@@ -161,13 +161,21 @@ void WalkTriangleRows(const TriangleCorner<N, F>& c0, const TriangleCorner<N, F>
     }
 }
 
-// Sort, reject and walk: the whole set-up of Gouraud, flat and float-depth triangles.
-template <std::size_t N, std::size_t F, class Row>
-void WalkTriangle(TriangleCorner<N, F> c0, TriangleCorner<N, F> c1, TriangleCorner<N, F> c2, Row&& row)
+// Sort, reject and walk with the given edge type. Corner needs int16_t x and y.
+template <class Edge, class Corner, class Row>
+void WalkTriangleWith(Corner c0, Corner c1, Corner c2, Row&& row)
 {
     SortTriangleCorners(c0, c1, c2);
     if (TriangleTriviallyRejected(MakePackedPoint(c0.x, c0.y), MakePackedPoint(c1.x, c1.y),
                                   MakePackedPoint(c2.x, c2.y)))
         return;
-    WalkTriangleRows(c0, c1, c2, row);
+    WalkEdgeRows<Edge>(c0, c1, c2, row);
+}
+
+// The whole set-up of the triangles whose edges step every quantity with 256.
+template <std::size_t N, std::size_t F, class Row>
+void WalkTriangle(const TriangleCorner<N, F>& c0, const TriangleCorner<N, F>& c1, const TriangleCorner<N, F>& c2,
+                  Row&& row)
+{
+    WalkTriangleWith<TriangleEdge<N, F>>(c0, c1, c2, row);
 }

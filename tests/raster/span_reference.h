@@ -148,17 +148,22 @@ inline int32_t EdgeSlope(int32_t end, int32_t start, int32_t dy)
     return dy == 0 ? 0 : Difference16(end, start) * 256 / dy;
 }
 
+// The edge slope of every quantity i (i = 0 is x) of the triangles that step with 256.
+struct TruncatedSlope {
+    int32_t operator()(std::size_t, int32_t end, int32_t start, int32_t dy) const { return EdgeSlope(end, start, dy); }
+};
+
 // Value at row y of an edge from `from` to `to` (attribute i), in 24.8.
-template <std::size_t N>
-int32_t EdgeValue(const Corner<N>& from, const Corner<N>& to, std::size_t i, int32_t y)
+template <std::size_t N, class Slope>
+int32_t EdgeValue(const Corner<N>& from, const Corner<N>& to, std::size_t i, int32_t y, const Slope& slope)
 {
     const int32_t dy = int16_t(uint16_t(to.y - from.y));
-    return WrapAdd(WrapMul(from.v[i], 256), WrapMul(y - from.y, EdgeSlope(to.v[i], from.v[i], dy)));
+    return WrapAdd(WrapMul(from.v[i], 256), WrapMul(y - from.y, slope(i, to.v[i], from.v[i], dy)));
 }
 
 // Sorts (swap loop), rejects, and calls row(y, longValues, shortValues, shortRestarted) per row.
-template <std::size_t N, class Row>
-void Walk(std::array<Corner<N>, 3> c, Row&& row)
+template <std::size_t N, class Row, class Slope = TruncatedSlope>
+void Walk(std::array<Corner<N>, 3> c, Row&& row, const Slope& slope = {})
 {
     for (;;) {
         if (c[0].y > c[1].y)
@@ -173,8 +178,8 @@ void Walk(std::array<Corner<N>, 3> c, Row&& row)
         std::array<int32_t, N + 1> longValues, shortValues;
         const bool lower = y >= c[1].y;
         for (std::size_t i = 0; i <= N; ++i) {
-            longValues[i] = EdgeValue(c[0], c[2], i, y);
-            shortValues[i] = lower ? EdgeValue(c[1], c[2], i, y) : EdgeValue(c[0], c[1], i, y);
+            longValues[i] = EdgeValue(c[0], c[2], i, y, slope);
+            shortValues[i] = lower ? EdgeValue(c[1], c[2], i, y, slope) : EdgeValue(c[0], c[1], i, y, slope);
         }
         row(int16_t(y), longValues, shortValues, lower, c);
     }

@@ -1,11 +1,14 @@
 // Scalar references of the textured rasterizers, pixel by pixel from the rules with closed-form
 // span values (start + k * slope) instead of stepped ones. Only the tests use them.
 #pragma once
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
 #include "math/fixed_point.h"
+#include "raster/bump_textured.h"
 #include "raster/gouraud_textured.h"
 #include "span_reference.h"
 
@@ -69,6 +72,95 @@ inline void GouraudTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint 
     };
     Walk<6>({corner(p0, c0, t0), corner(p1, c1, t1), corner(p2, c2, t2)},
             [&](int16_t y, auto& l, auto& s, bool, auto&) { GouraudTexturedSpan(y, end(l), end(s), texture, t); });
+}
+
+// A single-precision value rounded to nearest, ties to even (0x80000000 out of range).
+inline int32_t RoundFloat(float f) { return _mm_cvtss_si32(_mm_set_ss(f)); }
+
+// Byte by byte (a_k * b_k) >> 8.
+inline uint32_t Product(uint32_t a, uint32_t b)
+{
+    uint32_t out = 0;
+    for (int k = 0; k < 4; ++k)
+        out |= (((a >> (8 * k)) & 0xff) * ((b >> (8 * k)) & 0xff) >> 8) << (8 * k);
+    return out;
+}
+
+// The environment texel index of the bumped lookup, or false outside the map.
+inline bool BumpedEnvironment(int32_t u, int32_t v, int32_t mu, int32_t mv, const uint8_t* bump, uint32_t& index)
+{
+    const int64_t cell = int64_t(u >> 8) + 512 * int64_t(v >> 8);
+    auto height = [&](int64_t i) { return int32_t(bump[((i % 262144) + 262144) % 262144]); };
+    const int64_t column = int64_t(uint32_t(mv) >> 8) + height(cell - 1) - height(cell + 1);
+    const int64_t row = int64_t(uint32_t(mu) >> 8) + height(cell - 512) - height(cell + 512);
+    if (column < 0 || column > 511 || row < 0 || row > 511)
+        return false;
+    index = uint32_t(row * 512 + column);
+    return true;
+}
+
+inline void BumpTexturedSpan(int16_t y, BumpTexturedSpanEnd a, BumpTexturedSpanEnd b, const BumpTexturedMaps& maps,
+                             const RasterTarget& t)
+{
+    if (y < 0 || y >= t.height || a.x == b.x)
+        return;
+    if (a.x > b.x)
+        std::swap(a, b);
+    int32_t left = a.x, right = b.x;
+    if (left >= t.width || right <= 0)
+        return;
+    const int32_t width = right - left;
+    const int32_t qa[7] = {a.z, a.u, a.v, a.mu, a.mv, a.tu, a.tv}, qb[7] = {b.z, b.u, b.v, b.mu, b.mv, b.tu, b.tv};
+    const int32_t n = left < 0 ? -left : 0;
+    int32_t q0[7], dq[7];
+    for (int i = 0; i < 7; ++i) {
+        dq[i] = RoundFloat(float(WrapSub(qb[i], qa[i])) / float(width));
+        q0[i] = WrapAdd(qa[i], WrapMul(dq[i], n));
+    }
+    left += n;
+    right = std::min<int32_t>(right, t.width);
+    for (int32_t k = 0; k < right - left; ++k) {
+        int32_t q[7];
+        for (int i = 0; i < 7; ++i)
+            q[i] = WrapAdd(q0[i], WrapMul(k, dq[i]));
+        const int32_t at = y * t.width + left + k;
+        if (q[0] >= t.depth[at])
+            continue;
+        uint32_t environment, colour = 0;
+        if (BumpedEnvironment(q[1], q[2], q[3], q[4], maps.bumpMap, environment))
+            colour = Product(maps.environmentMap[environment], maps.texture[MapIndex(q[5], q[6])]);
+        t.frame[at] = colour;
+        t.depth[at] = q[0];
+    }
+}
+
+// Every edge slope (x, z and the coordinates) as difference / (dy / 255) in single precision.
+struct ScaledSlope {
+    int32_t operator()(std::size_t i, int32_t end, int32_t start, int32_t dy) const
+    {
+        if (dy == 0)
+            return 0;
+        const int32_t difference = i <= 1 ? Difference16(end, start) : end - start; // x, z in 16 bits
+        return RoundFloat(float(difference) / (float(dy) / 255.0f));
+    }
+};
+
+inline void BumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1,
+                                 MapCoord t2, MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1,
+                                 int16_t z2, MapCoord tt0, MapCoord tt1, MapCoord tt2, const BumpTexturedMaps& maps,
+                                 const RasterTarget& t)
+{
+    auto corner = [](PackedPoint p, MapCoord m, MapCoord e, int16_t z, MapCoord tt) {
+        return Corner<7>{PackedY(p),
+                         {PackedX(p), z, MapCoordU(m), MapCoordV(m), MapCoordU(e), MapCoordV(e), MapCoordU(tt),
+                          MapCoordV(tt)}};
+    };
+    auto end = [](const std::array<int32_t, 8>& v) {
+        return BumpTexturedSpanEnd{int16_t(v[0] >> 8), v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+    };
+    Walk<7>({corner(p0, t0, e0, z0, tt0), corner(p1, t1, e1, z1, tt1), corner(p2, t2, e2, z2, tt2)},
+            [&](int16_t y, auto& l, auto& s, bool, auto&) { BumpTexturedSpan(y, end(l), end(s), maps, t); },
+            ScaledSlope{});
 }
 
 } // namespace reference

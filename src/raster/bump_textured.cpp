@@ -1,0 +1,151 @@
+#include "raster/bump_textured.h"
+
+#include "raster/bump_lookup.h"
+#include "raster/span_setup.h"
+#include "raster/texel_product.h"
+#include "raster/triangle_setup.h"
+
+namespace {
+
+// Edge steps are scaled by this instead of 256.
+constexpr int32_t CoordStepScale = 255;
+
+// A corner's quantities as two vectors of 32-bit lanes: x, z, u, v | mu, mv, tu, tv; x and z
+// sign-extended, the coordinates zero-extended.
+struct Corner {
+    int16_t x, y;
+    __m128i q[2];
+};
+
+// x and z lanes: the difference taken in 16 bits.
+inline __m128i CornerDifference(__m128i to, __m128i from, bool firstVector)
+{
+    const __m128i difference = _mm_sub_epi32(to, from);
+    if (!firstVector)
+        return difference;
+    const __m128i wrapped = _mm_srai_epi32(_mm_slli_epi32(difference, 16), 16);
+    return Blend(_mm_setr_epi32(-1, -1, 0, 0), wrapped, difference);
+}
+
+// ---------------------------------------------------------------------------------------------
+// An edge whose every slope is difference / (dy / 255) in single precision: the quotient
+// dy / 255 by one exact division, each difference divided by it exactly, rounded to nearest
+// (ties to even). Values start at corner value * 256, so x and z cover only 255/256 of their
+// run before the next corner takes over. dy = 0 gives zero slopes.
+// ---------------------------------------------------------------------------------------------
+struct Edge {
+    __m128i q[2], dq[2];
+
+    int16_t Column() const { return Column24_8(_mm_cvtsi128_si32(q[0])); }
+
+    void Start(const Corner& from, const Corner& to)
+    {
+        const int32_t dy = int16_t(uint16_t(to.y - from.y));
+        for (int i = 0; i < 2; ++i)
+            q[i] = _mm_slli_epi32(from.q[i], 8);
+        if (dy == 0) {
+            dq[0] = dq[1] = _mm_setzero_si128();
+            return;
+        }
+        const __m128 quotient = _mm_set1_ps(float(dy) / float(CoordStepScale));
+        for (int i = 0; i < 2; ++i)
+            dq[i] = _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(CornerDifference(to.q[i], from.q[i], i == 0)), quotient));
+    }
+
+    void Step()
+    {
+        q[0] = _mm_add_epi32(q[0], dq[0]);
+        q[1] = _mm_add_epi32(q[1], dq[1]);
+    }
+};
+
+// A row end in the edge's layout (lane 0 of the first vector, x, is not used by the span).
+struct RowEnd {
+    int16_t x;
+    __m128i q[2];
+};
+
+// Per-pixel slopes of a row: (right - left) / width in single precision, rounded to nearest.
+inline __m128i RowSlopes(__m128i right, __m128i left, __m128 width)
+{
+    return _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_sub_epi32(right, left)), width));
+}
+
+// -------------------------------------------------------------------------------------------
+// One row, pixel by pixel: ends ordered, every slope (depth included) rounded from a
+// single-precision division by the width, every quantity advanced exactly on a left clip. A
+// pixel passing the strict depth test takes the bumped environment texel times the texel at
+// the texture coordinate (index wrapped over the whole map), or black where the bumped
+// position leaves the environment map; its depth is written either way.
+// -------------------------------------------------------------------------------------------
+void BumpTexturedRow(int16_t y, RowEnd a, RowEnd b, const BumpTexturedMaps& maps, const RasterTarget& target)
+{
+    if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
+        return;
+    const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
+    const __m128 width = _mm_set1_ps(float(span.width));
+    const __m128i slopes0 = RowSlopes(b.q[0], a.q[0], width), slopes1 = RowSlopes(b.q[1], a.q[1], width);
+    __m128i start0 = a.q[0], start1 = a.q[1];
+    if (span.clipped > 0) {
+        start0 = _mm_add_epi32(start0, MultiplyLanes(slopes0, span.clipped));
+        start1 = _mm_add_epi32(start1, MultiplyLanes(slopes1, span.clipped));
+    }
+    int32_t z = LaneValue<1>(start0), u = LaneValue<2>(start0), v = LaneValue<3>(start0);
+    int32_t mu = LaneValue<0>(start1), mv = LaneValue<1>(start1), tu = LaneValue<2>(start1),
+            tv = LaneValue<3>(start1);
+    const int32_t dz = LaneValue<1>(slopes0), du = LaneValue<2>(slopes0), dv = LaneValue<3>(slopes0);
+    const int32_t dmu = LaneValue<0>(slopes1), dmv = LaneValue<1>(slopes1), dtu = LaneValue<2>(slopes1),
+                  dtv = LaneValue<3>(slopes1);
+
+    const int32_t offset = int32_t(y) * target.width + span.left;
+    uint32_t* const frame = target.frame + offset;
+    int32_t* const depth = target.depth + offset;
+    for (int32_t i = 0; i < span.count; ++i) {
+        if (z < depth[i]) {
+            uint32_t environment, colour = 0;
+            if (BumpedEnvironmentIndex(u, v, mu, mv, maps.bumpMap, environment)) {
+                const uint32_t texel = ((uint32_t(tv >> 8) << 9) + uint32_t(tu >> 8)) & MapIndexBits;
+                colour = TexelProduct(maps.environmentMap[environment], maps.texture[texel]);
+            }
+            frame[i] = colour;
+            depth[i] = z;
+        }
+        z = WrapAdd(z, dz);
+        u = WrapAdd(u, du);
+        v = WrapAdd(v, dv);
+        mu = WrapAdd(mu, dmu);
+        mv = WrapAdd(mv, dmv);
+        tu = WrapAdd(tu, dtu);
+        tv = WrapAdd(tv, dtv);
+    }
+}
+
+Corner CornerOf(PackedPoint p, MapCoord t, MapCoord e, int16_t z, MapCoord tt)
+{
+    return Corner{PackedX(p), PackedY(p),
+                  {_mm_setr_epi32(PackedX(p), z, MapCoordU(t), MapCoordV(t)),
+                   _mm_setr_epi32(MapCoordU(e), MapCoordV(e), MapCoordU(tt), MapCoordV(tt))}};
+}
+
+} // namespace
+
+void DrawBumpTexturedSpan(int16_t y, const BumpTexturedSpanEnd& a, const BumpTexturedSpanEnd& b,
+                          const BumpTexturedMaps& maps, const RasterTarget& target)
+{
+    auto end = [](const BumpTexturedSpanEnd& e) {
+        return RowEnd{e.x, {_mm_setr_epi32(0, e.z, e.u, e.v), _mm_setr_epi32(e.mu, e.mv, e.tu, e.tv)}};
+    };
+    BumpTexturedRow(y, end(a), end(b), maps, target);
+}
+
+void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1,
+                              MapCoord t2, MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1,
+                              int16_t z2, MapCoord tt0, MapCoord tt1, MapCoord tt2, const BumpTexturedMaps& maps,
+                              const RasterTarget& target)
+{
+    WalkTriangleWith<Edge>(CornerOf(p0, t0, e0, z0, tt0), CornerOf(p1, t1, e1, z1, tt1),
+                           CornerOf(p2, t2, e2, z2, tt2), [&](int16_t y, const Edge& longEdge, const Edge& shortEdge) {
+                               BumpTexturedRow(y, {longEdge.Column(), {longEdge.q[0], longEdge.q[1]}},
+                                               {shortEdge.Column(), {shortEdge.q[0], shortEdge.q[1]}}, maps, target);
+                           });
+}

@@ -1,0 +1,25 @@
+// Bump-and-texture triangles: the bumped environment lookup multiplied by the texture, byte by
+// byte, with an integer depth test. Every edge slope, x and depth included, is scaled by 255.
+#pragma once
+#include "raster/raster_target.h"
+
+// Per corner: the bump coordinate t (into bumpMap), the environment coordinate e (mu low, mv
+// high), the depth z and the texture coordinate tt. All maps are 512 x 512.
+struct BumpTexturedMaps {
+    const uint32_t* texture;
+    const uint32_t* environmentMap;
+    const uint8_t* bumpMap;
+};
+void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1,
+                              MapCoord t2, MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1,
+                              int16_t z2, MapCoord tt0, MapCoord tt1, MapCoord tt2, const BumpTexturedMaps& maps,
+                              const RasterTarget& target);
+
+// All 24.8: depth, bump coordinate (u, v), environment coordinate (mu, mv), texture coordinate
+// (tu, tv).
+struct BumpTexturedSpanEnd {
+    int16_t x;
+    int32_t z, u, v, mu, mv, tu, tv;
+};
+void DrawBumpTexturedSpan(int16_t y, const BumpTexturedSpanEnd& a, const BumpTexturedSpanEnd& b,
+                          const BumpTexturedMaps& maps, const RasterTarget& target);

@@ -1,0 +1,23 @@
+// Two texels multiplied byte by byte (blue, green, red and alpha): (a_k * b_k) >> 8, the upper
+// byte of the 16-bit product, so 255 x 255 gives 254 and one factor of 0 gives 0.
+#pragma once
+#include <emmintrin.h>
+
+#include <cstdint>
+
+// Four pixels at once.
+inline __m128i TexelProducts(__m128i a, __m128i b)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    const __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+    return _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+}
+
+inline uint32_t TexelProduct(uint32_t a, uint32_t b)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i product = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a)), zero),
+                                            _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(b)), zero));
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(product, 8), zero)));
+}
