@@ -1,14 +1,12 @@
 #include "raster/bump_textured.h"
 
 #include "raster/bump_lookup.h"
+#include "raster/coord_pair_setup.h"
 #include "raster/span_setup.h"
 #include "raster/texel_product.h"
 #include "raster/triangle_setup.h"
 
 namespace {
-
-// Edge steps are scaled by this instead of 256.
-constexpr int32_t CoordStepScale = 255;
 
 // A corner's quantities as two vectors of 32-bit lanes: x, z, u, v | mu, mv, tu, tv; x and z
 // sign-extended, the coordinates zero-extended.

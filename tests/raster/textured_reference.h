@@ -9,6 +9,7 @@
 
 #include "math/fixed_point.h"
 #include "raster/bump_textured.h"
+#include "raster/double_textured.h"
 #include "raster/gouraud_textured.h"
 #include "span_reference.h"
 
@@ -161,6 +162,70 @@ inline void BumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2,
     Walk<7>({corner(p0, t0, e0, z0, tt0), corner(p1, t1, e1, z1, tt1), corner(p2, t2, e2, z2, tt2)},
             [&](int16_t y, auto& l, auto& s, bool, auto&) { BumpTexturedSpan(y, end(l), end(s), maps, t); },
             ScaledSlope{});
+}
+
+// Depth slope truncated, coordinate slopes rounded from single precision; lanes of a group
+// carry the lane-start rounding (SpanOffset), the count % 4 single pixels continue exactly.
+inline void DoubleTexturedSpan(int16_t y, DoubleTexturedSpanEnd a, DoubleTexturedSpanEnd b,
+                               const DoubleTexturedMaps& maps, const RasterTarget& t)
+{
+    if (y < 0 || y >= t.height || a.x == b.x)
+        return;
+    if (a.x > b.x)
+        std::swap(a, b);
+    int32_t left = a.x, right = b.x;
+    if (left >= t.width || right <= 0)
+        return;
+    const int32_t width = right - left;
+    const int32_t qa[5] = {a.z, a.u, a.v, a.mu, a.mv}, qb[5] = {b.z, b.u, b.v, b.mu, b.mv};
+    const int32_t n = left < 0 ? -left : 0;
+    int32_t q0[5], dq[5];
+    for (int i = 0; i < 5; ++i) {
+        dq[i] = i == 0 ? WrapSub(qb[0], qa[0]) / width : RoundFloat(float(WrapSub(qb[i], qa[i])) / float(width));
+        q0[i] = WrapAdd(qa[i], WrapMul(dq[i], n));
+    }
+    left += n;
+    right = std::min<int32_t>(right, t.width);
+    const int32_t count = right - left;
+    for (int32_t k = 0; k < count; ++k) {
+        int32_t q[5];
+        for (int i = 0; i < 5; ++i)
+            q[i] = WrapAdd(q0[i], SpanOffset(dq[i], k, count));
+        const int32_t at = y * t.width + left + k;
+        if (q[0] >= t.depth[at])
+            continue;
+        t.frame[at] = Product(maps.texture[MapIndex(q[1], q[2])], maps.environmentMap[MapIndex(q[3], q[4])]);
+        t.depth[at] = q[0];
+    }
+}
+
+// x and z step with 256 (truncating); each coordinate by difference * (255 * estimate of 1 / dy),
+// rounded.
+struct CoordPairSlope {
+    int32_t operator()(std::size_t i, int32_t end, int32_t start, int32_t dy) const
+    {
+        if (i <= 1)
+            return EdgeSlope(end, start, dy);
+        if (dy == 0)
+            return 0;
+        const float factor = 255.0f * _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(float(dy))));
+        return RoundFloat(float(end - start) * factor);
+    }
+};
+
+inline void DoubleTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1,
+                                   MapCoord t2, MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1,
+                                   int16_t z2, const DoubleTexturedMaps& maps, const RasterTarget& t)
+{
+    auto corner = [](PackedPoint p, MapCoord m, MapCoord e, int16_t z) {
+        return Corner<5>{PackedY(p), {PackedX(p), z, MapCoordU(m), MapCoordV(m), MapCoordU(e), MapCoordV(e)}};
+    };
+    auto end = [](const std::array<int32_t, 6>& v) {
+        return DoubleTexturedSpanEnd{int16_t(v[0] >> 8), v[1], v[2], v[3], v[4], v[5]};
+    };
+    Walk<5>({corner(p0, t0, e0, z0), corner(p1, t1, e1, z1), corner(p2, t2, e2, z2)},
+            [&](int16_t y, auto& l, auto& s, bool, auto&) { DoubleTexturedSpan(y, end(l), end(s), maps, t); },
+            CoordPairSlope{});
 }
 
 } // namespace reference
