@@ -1,17 +1,22 @@
 /*
- * The program's own benchmark. Each drawing model that the build has runs a few warm-up frames
- * and then `frames` timed frames of the real main-loop work: the whole RenderFrame and the
- * rotation advance, from the same start angle for every model. Times are per frame; the line
- * gives the median, the minimum and the maximum:
+ * The program's own benchmark. Each chosen drawing model runs a few warm-up frames and then
+ * `frames` timed frames of the main loop's drawing, from the same start angles for every
+ * model; only RenderFrame is timed, so the figures are the rasterizers' cost and not the
+ * present. One line per model, then a summary:
  *
  *   bench model=<n> frames=<N> ms_per_frame=<median> min=<min> max=<max>
+ *   bench summary models=<m> frames=<total> total_ms=... mean_of_medians_ms=... screen=WxH view=WxH
+ *         vertices=<v> faces=<f>
+ *
+ * With a CSV file the same figures go there too, one row per model, with what makes runs on
+ * different machines and objects comparable (see bench_csv.cpp).
  */
 #include "app/bench.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
+#include "app/bench_csv.h"
 #include "app/panel.h"
 #include "app/shell.h"
 #include "objects/object_arrays.h"
@@ -20,51 +25,85 @@
 
 namespace {
 constexpr int WarmupFrames = 10;
+
+FrameTimes Summarise(std::vector<double>& times, int frames)
+{
+    FrameTimes t;
+    double sum = 0;
+    for (int i = 0; i < frames; ++i)
+        sum += times[size_t(i)];
+    std::sort(times.begin(), times.begin() + frames);
+    const size_t n = size_t(frames);
+    t.median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    t.min = times.front();
+    t.max = times[n - 1];
+    t.mean = sum / frames;
+    return t;
+}
+
+bool WriteCsv(const std::string& path, const std::vector<BenchRow>& rows, const BenchContext& context)
+{
+    const std::string text = BenchCsvText(rows, context);
+    std::string error;
+    if (PlatformWriteFileReplacing(path, text.data(), text.size(), error))
+        return true;
+    std::fprintf(stderr, "trivolta: cannot write %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
 } // namespace
 
-int RunBench(int frames)
+FrameTimes TimeDrawModel(uint8_t model, int warmup, int frames, std::vector<double>& times)
 {
-    std::vector<double> times(static_cast<size_t>(frames));
-    std::vector<double> medians;
+    Panel.Buttons[BtnDrawModel].option = model;
+    Render = RenderState();
+    for (int i = 0; i < warmup; ++i) {
+        RenderFrame(CurrentFrameSettings());
+        AdvanceRotation();
+    }
+    Render = RenderState();
+    for (int i = 0; i < frames; ++i) {
+        const double start = PlatformNowMilliseconds();
+        RenderFrame(CurrentFrameSettings());
+        times[size_t(i)] = PlatformNowMilliseconds() - start;
+        AdvanceRotation();
+    }
+    return Summarise(times, frames);
+}
+
+int RunBench(const BenchOptions& options)
+{
+    const BenchContext context = CurrentBenchContext(options.objectPath, WarmupFrames);
+    std::vector<BenchRow> rows;
+    // The file is written once before the first model, so that a path that cannot be written
+    // fails at once, and again after every model, so that a cut-short run keeps its rows.
+    if (!options.csvPath.empty() && !WriteCsv(options.csvPath, rows, context))
+        return 1;
+
+    std::vector<double> times(size_t(options.frames));
     const uint8_t savedModel = Panel.Buttons[BtnDrawModel].option;
-    double totalMs = 0;
-    int models = 0;
+    double totalMs = 0, sumMedians = 0;
     for (uint8_t model = 0; model < DrawModelCount; ++model) {
-        if (!DrawModelAvailable(model))
+        const bool chosen = options.models ? (options.models >> model & 1) != 0 : DrawModelAvailable(model);
+        if (!chosen)
             continue;
-        Panel.Buttons[BtnDrawModel].option = model;
-        Render = RenderState();
-        for (int i = 0; i < WarmupFrames; ++i) {
-            RenderFrame(CurrentFrameSettings());
-            AdvanceRotation();
-        }
-        Render = RenderState();
-        for (int i = 0; i < frames; ++i) {
-            const double start = PlatformNowMilliseconds();
-            RenderFrame(CurrentFrameSettings());
-            AdvanceRotation();
-            times[size_t(i)] = PlatformNowMilliseconds() - start;
-        }
-        for (double t : times)
-            totalMs += t;
-        std::vector<double> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-        medians.push_back(median);
-        ++models;
-        std::printf("bench model=%u frames=%d ms_per_frame=%.3f min=%.3f max=%.3f\n", unsigned(model), frames, median,
-                    sorted.front(), sorted.back());
+        if (!DrawModelAvailable(model))
+            std::fprintf(stderr, "trivolta: drawing model %u draws nothing in this build\n", unsigned(model));
+        const FrameTimes t = TimeDrawModel(model, WarmupFrames, options.frames, times);
+        totalMs += t.mean * options.frames;
+        sumMedians += t.median;
+        rows.push_back({model, options.frames, t});
+        std::printf("bench model=%u frames=%d ms_per_frame=%.3f min=%.3f max=%.3f\n", unsigned(model), options.frames,
+                    t.median, t.min, t.max);
         std::fflush(stdout);
+        if (!options.csvPath.empty() && !WriteCsv(options.csvPath, rows, context))
+            return 1;
     }
     Panel.Buttons[BtnDrawModel].option = savedModel;
-    double sumMedians = 0;
-    for (double m : medians)
-        sumMedians += m;
+    const int models = int(rows.size());
     std::printf("bench summary models=%d frames=%d total_ms=%.3f mean_of_medians_ms=%.3f screen=%ux%u view=%ux%u "
                 "vertices=%u faces=%u\n",
-                models, frames * models, totalMs, models ? sumMedians / models : 0.0, unsigned(Screen.ScreenWidth),
-                unsigned(Screen.ScreenHeight), unsigned(Screen.ViewWidth), unsigned(Screen.ViewHeight),
-                unsigned(Object.VertexCount), unsigned(Object.FaceCount));
+                models, options.frames * models, totalMs, models ? sumMedians / models : 0.0,
+                unsigned(Screen.ScreenWidth), unsigned(Screen.ScreenHeight), unsigned(Screen.ViewWidth),
+                unsigned(Screen.ViewHeight), unsigned(Object.VertexCount), unsigned(Object.FaceCount));
     return 0;
 }

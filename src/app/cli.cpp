@@ -3,10 +3,64 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "pipeline/render_frame.h"
+
 const char* const UsageText =
     "usage: trivolta [--screen WxH] [OBJECT]\n"
     "       trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT\n"
-    "       trivolta --bench [--screen WxH] [--frames N] [--seed N] OBJECT\n";
+    "       trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT\n"
+    "       trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT\n"
+    "       trivolta --help\n";
+
+const char* const HelpText =
+    "Trivolta: a software 3D renderer and test bench for scan conversion.\n"
+    "\n"
+    "usage: trivolta [--screen WxH] [OBJECT]\n"
+    "       trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT\n"
+    "       trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT\n"
+    "       trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT\n"
+    "       trivolta --help\n"
+    "\n"
+    "OBJECT is a 3DS or ASC mesh; without one the window asks with the open-file dialog.\n"
+    "\n"
+    "Options:\n"
+    "  --screen WxH       lay out for a W x H screen instead of the display's (without a window:\n"
+    "                     1920x1080); the 3D view is (W - 400) x (H - 100)\n"
+    "  --headless         no window: run the script, then end\n"
+    "  --script FILE      the input of a headless run, one command a line (below)\n"
+    "  --seed N           the processor counter reads N, so everything random repeats exactly\n"
+    "  --bench            time RenderFrame in each drawing model, one line per model\n"
+    "  --frames N         --bench: timed frames per model (default 200, after 10 warm-up frames);\n"
+    "                     --gallery: frames drawn before the picture is taken (default 10)\n"
+    "  --model N          --bench: time drawing model N (0 to 13) only; repeat for more models\n"
+    "  --csv FILE         --bench: also write the figures to FILE as CSV, one row per model\n"
+    "  --gallery OUT.png  write a contact sheet of the fourteen drawing models to OUT.png\n"
+    "  --help             print this text\n"
+    "\n"
+    "Script commands ('#' starts a comment):\n"
+    "  frame [N]                   N passes of the main loop (default 1)\n"
+    "  key K                       key press: hex code (0x71), F1..F12, TAB, SPACE, ESCAPE, ADD,\n"
+    "                              SUBTRACT, A..Z or 0..9\n"
+    "  ldown X Y, lup X Y          left button down, up at client coordinates X Y\n"
+    "  rdown X Y, rup X Y          right button down, up\n"
+    "  move X Y                    pointer move\n"
+    "  click X Y                   ldown X Y, then lup X Y\n"
+    "  dialog PATH | cancel        the answer of the next open-file dialog\n"
+    "  dump frame|depth|panel|editor PATH\n"
+    "                              write that buffer: PNG when PATH ends in .png, else raw\n"
+    "\n"
+    "Keys:\n"
+    "  F12 rotation axis     F1 motion blur         F3, keypad + zoom in   F4, keypad - zoom out\n"
+    "  F5 texture projection Tab random lights      Space drawing model    F6 bump-map source\n"
+    "  F7 texture            F8 save object.asc and object.3ds             F11 run / stop\n"
+    "  F9 current segment    D displace             T subdivide            F2 current object\n"
+    "  X load a RAW texture  P screenshot trivolta-<n>.png                 Escape quit\n"
+    "\n"
+    "Mouse:\n"
+    "  left click on a panel button    that button's next option and its command\n"
+    "  left drag on an editor handle   move the handle (generated objects)\n"
+    "  left drag elsewhere             the current segment's two angles (generated objects)\n"
+    "  right drag                      scroll the texture\n";
 
 namespace {
 bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value)
@@ -38,6 +92,13 @@ bool ParseScreen(const std::string& text, int& w, int& h)
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error)
 {
     out = CommandLine();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            out.mode = RunMode::Help;
+            return true;
+        }
+    }
     bool haveMode = false, haveSeed = false, haveScript = false, haveFrames = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -50,13 +111,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             return true;
         };
         std::string v;
-        if (arg == "--headless" || arg == "--bench") {
+        if (arg == "--headless" || arg == "--bench" || arg == "--gallery") {
             if (haveMode) {
-                error = "only one of --headless and --bench may be given";
+                error = "only one of --headless, --bench and --gallery may be given";
                 return false;
             }
             haveMode = true;
-            out.mode = arg == "--headless" ? RunMode::Headless : RunMode::Bench;
+            out.mode = arg == "--headless" ? RunMode::Headless : arg == "--bench" ? RunMode::Bench : RunMode::Gallery;
+            if (out.mode == RunMode::Gallery && (!value(out.galleryPath) || out.galleryPath.empty() || out.galleryPath[0] == '-')) {
+                error = "--gallery needs the name of the picture to write, such as gallery.png";
+                return false;
+            }
         } else if (arg == "--screen") {
             if (!value(v))
                 return false;
@@ -84,8 +149,20 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 error = "--frames wants a count from 1 to 1000000, not '" + v + "'";
                 return false;
             }
-            out.benchFrames = int(n);
+            out.frames = int(n);
             haveFrames = true;
+        } else if (arg == "--model") {
+            if (!value(v))
+                return false;
+            uint64_t m;
+            if (!ParseUnsigned(v, DrawModelCount - 1, m)) {
+                error = "--model wants a drawing model from 0 to 13, not '" + v + "'";
+                return false;
+            }
+            out.benchModels |= uint16_t(1u << m);
+        } else if (arg == "--csv") {
+            if (!value(out.csvPath))
+                return false;
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option '" + arg + "'";
             return false;
@@ -97,21 +174,28 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.objectPath = arg;
         }
     }
+    const bool bench = out.mode == RunMode::Bench, gallery = out.mode == RunMode::Gallery;
     if (haveSeed && out.mode == RunMode::Window) {
-        error = "--seed needs --headless or --bench";
+        error = "--seed needs --headless, --bench or --gallery";
         return false;
     }
     if (haveScript && out.mode != RunMode::Headless) {
         error = "--script needs --headless";
         return false;
     }
-    if (haveFrames && out.mode != RunMode::Bench) {
-        error = "--frames needs --bench";
+    if (haveFrames && !bench && !gallery) {
+        error = "--frames needs --bench or --gallery";
+        return false;
+    }
+    if (!bench && (out.benchModels != 0 || !out.csvPath.empty())) {
+        error = out.benchModels != 0 ? "--model needs --bench" : "--csv needs --bench";
         return false;
     }
     if (out.mode != RunMode::Window && out.objectPath.empty()) {
-        error = "an object file is needed with --headless and --bench";
+        error = "an object file is needed with --headless, --bench and --gallery";
         return false;
     }
+    if (!haveFrames)
+        out.frames = gallery ? 10 : 200;
     return true;
 }

@@ -1,12 +1,14 @@
 // The command line:
 //   trivolta [--screen WxH] [OBJECT]
 //   trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT
-//   trivolta --bench [--screen WxH] [--frames N] [--seed N] OBJECT
+//   trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT
+//   trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT
+//   trivolta --help
 #pragma once
 #include <cstdint>
 #include <string>
 
-enum class RunMode { Window, Headless, Bench };
+enum class RunMode { Window, Headless, Bench, Gallery, Help };
 
 struct CommandLine {
     RunMode mode = RunMode::Window;
@@ -14,10 +16,15 @@ struct CommandLine {
     bool seeded = false;
     uint64_t seed = 0;
     std::string scriptPath;
-    int benchFrames = 200;
+    int frames = 0;          // timed frames (bench, default 200) or frames before the picture (gallery, 10)
+    uint16_t benchModels = 0; // bit m: --model m was given; 0: every model the build draws
+    std::string csvPath;
+    std::string galleryPath;
     std::string objectPath; // empty: ask with the open-file dialog (window mode only)
 };
 
 // Parses argv; on error returns false with a message for standard error.
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
 extern const char* const UsageText;
+// What --help prints: the usage, the options, the script commands, the keys and the mouse.
+extern const char* const HelpText;

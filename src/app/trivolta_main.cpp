@@ -4,6 +4,7 @@
 
 #include "app/bench.h"
 #include "app/cli.h"
+#include "app/gallery.h"
 #include "app/script.h"
 #include "app/shell.h"
 
@@ -14,6 +15,10 @@ int TrivoltaMain(int argc, char** argv)
     if (!ParseCommandLine(argc, argv, commandLine, error)) {
         std::fprintf(stderr, "trivolta: command line: %s\n%s", error.c_str(), UsageText);
         return 2;
+    }
+    if (commandLine.mode == RunMode::Help) {
+        std::fputs(HelpText, stdout);
+        return 0;
     }
     const int started = RunStartup(commandLine);
     if (started >= 0)
@@ -29,7 +34,12 @@ int TrivoltaMain(int argc, char** argv)
             result = RunScript(commandLine.scriptPath);
         break;
     case RunMode::Bench:
-        result = RunBench(commandLine.benchFrames);
+        result = RunBench({commandLine.frames, commandLine.benchModels, commandLine.csvPath, commandLine.objectPath});
+        break;
+    case RunMode::Gallery:
+        result = RunGallery(commandLine.galleryPath, commandLine.frames, commandLine.objectPath);
+        break;
+    case RunMode::Help:
         break;
     }
     const int code = RunShutdown();

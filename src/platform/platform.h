@@ -52,7 +52,9 @@ int PlatformQuitExitCode();
 
 void PlatformSleep(int milliseconds);
 uint64_t PlatformReadCounter();  // the time-stamp counter, or the --seed value
-double PlatformNowMilliseconds(); // a monotonic clock, for the benchmark
+double PlatformNowMilliseconds(); // a monotonic clock, for the benchmark and the frame timing
+// The processor's brand string as it reports it, such as "AMD EPYC 7B13" ("unknown" without one).
+std::string PlatformProcessorName();
 
 // A modal box with one OK button; headless, the text goes to standard error.
 void PlatformMessageBox(const char* text, bool errorIcon);
