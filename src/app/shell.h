@@ -24,5 +24,3 @@ int RunShutdown();
 void AdvanceRotation();
 // The panel options that the frame reads.
 FrameSettings CurrentFrameSettings();
-// Prints the label of the current drawing model at (10, 10) of the label strip.
-void PrintModelLabel();

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/label_strip.h"
 #include "app/panel.h"
 #include "app/shell.h"
 #include "app/window_proc.h"
@@ -75,6 +76,7 @@ int RunStartup(const CommandLine& commandLine)
         return commandLine.screenWidth > 0 ? 2 : 1;
     }
     SetScreenGeometry(width, height);
+    SetupLabelStrip();
     if (!AllocateScreenBuffers()) {
         PlatformMessageBox("Startup failed.", true);
         PlatformStop();

@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/panel.h"
 #include "app/raw_texture.h"
+#include "app/screenshot.h"
 #include "app/window_regions.h"
 #include "objects/profile.h"
 #include "platform/platform.h"
@@ -15,6 +16,7 @@ SegmentState Segments;
 
 namespace {
 constexpr uint32_t KeyX = 0x58;
+constexpr uint32_t KeyP = 0x50;
 constexpr uint32_t BackgroundAlpha = 0xff; // editor pixels that belong to no line or handle
 
 void KeyDown(uint32_t key)
@@ -22,6 +24,8 @@ void KeyDown(uint32_t key)
     HandleHotkey(key);
     if (key == KeyX)
         LoadRawTexture();
+    if (key == KeyP)
+        TakeScreenshot();
     if (key == VkEscape)
         PlatformPostQuitMessage(0);
 }

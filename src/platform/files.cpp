@@ -43,6 +43,44 @@ bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std:
     return true;
 }
 
+namespace {
+// Writes everything to fd; 0, or the errno of the first step that failed.
+int WriteAll(int fd, const void* bytes, size_t size)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, p + done, size - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (n == 0)
+            return EIO;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+} // namespace
+
+NewFileResult PlatformWriteNewFile(const std::string& path, const void* bytes, size_t size, std::string& error)
+{
+    // O_EXCL claims the name in one step, so two writers never share a name.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return NewFileResult::Exists;
+        error = std::strerror(errno);
+        return NewFileResult::Failed;
+    }
+    int failure = WriteAll(fd, bytes, size);
+    if (::close(fd) != 0 && !failure)
+        failure = errno;
+    if (!failure)
+        return NewFileResult::Created;
+    error = std::strerror(failure);
+    ::unlink(path.c_str());
+    return NewFileResult::Failed;
+}
+
 bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string& error)
 {
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
@@ -51,17 +89,7 @@ bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size
         error = std::strerror(errno);
         return false;
     }
-    const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    int failure = 0; // errno of the first step that failed
-    for (size_t done = 0; done < size && !failure;) {
-        const ssize_t n = ::write(fd, p + done, size - done);
-        if (n > 0)
-            done += size_t(n);
-        else if (n == 0)
-            failure = EIO;
-        else if (errno != EINTR)
-            failure = errno;
-    }
+    int failure = WriteAll(fd, bytes, size); // errno of the first step that failed
     if (!failure && ::fsync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && !failure)

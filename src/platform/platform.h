@@ -75,5 +75,10 @@ bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std:
 // Writes the whole content to a temporary file beside path and renames it over path, so a
 // failed write never destroys an existing file.
 bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string& error);
-// An RGB PNG of a 32-bit image (blue, green, red, unused).
+// Writes the whole content to a new file of that name: Exists when the name is taken (nothing
+// is written then), Failed with a reason when it cannot be written (a partial file is removed).
+enum class NewFileResult { Created, Exists, Failed };
+NewFileResult PlatformWriteNewFile(const std::string& path, const void* bytes, size_t size, std::string& error);
+// An RGB PNG of a 32-bit image (blue, green, red, unused), as a file or as its bytes.
+bool PlatformEncodePng(const uint32_t* pixels, int width, int height, std::vector<uint8_t>& file, std::string& error);
 bool PlatformWritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error);

@@ -24,7 +24,7 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
 }
 } // namespace
 
-bool PlatformWritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error)
+bool PlatformEncodePng(const uint32_t* pixels, int width, int height, std::vector<uint8_t>& file, std::string& error)
 {
     std::vector<uint8_t> raw;
     raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
@@ -45,7 +45,7 @@ bool PlatformWritePng(const std::string& path, const uint32_t* pixels, int width
     }
     packed.resize(packedSize);
 
-    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> header;
     PutBe32(header, uint32_t(width));
     PutBe32(header, uint32_t(height));
@@ -53,5 +53,12 @@ bool PlatformWritePng(const std::string& path, const uint32_t* pixels, int width
     PutChunk(file, "IHDR", header);
     PutChunk(file, "IDAT", packed);
     PutChunk(file, "IEND", {});
-    return PlatformWriteFileReplacing(path, file.data(), file.size(), error);
+    return true;
+}
+
+bool PlatformWritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error)
+{
+    std::vector<uint8_t> file;
+    return PlatformEncodePng(pixels, width, height, file, error) &&
+           PlatformWriteFileReplacing(path, file.data(), file.size(), error);
 }

@@ -10,11 +10,16 @@
   desktop_image.py dump SHOT RAW W H X Y             prints how many pixels differ from a raw W x H
                                                      dump of the program shown at (X, Y)
   desktop_image.py digest SHOT X0 Y0 X1 Y1           prints a digest of the rectangle's pixels
+  desktop_image.py text SHOT X Y FONT_CPP            prints the text of the black-on-white 8 x 16
+                                                     cells from (X, Y) rightwards, read with the
+                                                     program's font, up to the first cell that is
+                                                     no glyph
 
 Rectangles are inclusive client coordinates; COLOURS are comma-separated 0xRRGGBB values.
 "only" and "outline" exit 1 and name the first wrong pixel when the check fails.
 """
 import hashlib
+import os
 import struct
 import sys
 
@@ -56,6 +61,32 @@ class Shot:
         for y in range(y0, y1 + 1):
             for x in range(x0, x1 + 1):
                 yield x, y, self.pixel(x, y)
+
+
+def read_text(shot, x, y, font_path):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from panel_reference import load_font
+    font = load_font(font_path)
+    glyphs = {}
+    for ch in range(32, 127):  # printable ASCII; the first glyph of a shape wins (space before others)
+        rows = tuple(font[(ch // 16) * 256 + 16 * r + 15 - ch % 16] for r in range(16))
+        glyphs.setdefault(rows, chr(ch))
+    text = ""
+    while x + 8 <= shot.width:
+        rows = []
+        for r in range(16):
+            bits = 0
+            for c in range(8):
+                value = shot.pixel(x + c, y + r)
+                if value not in (0x000000, 0xFFFFFF):
+                    return text.rstrip()
+                bits |= (value == 0xFFFFFF) << c  # a 1 bit is background, here white
+            rows.append(bits)
+        if tuple(rows) not in glyphs:
+            break
+        text += glyphs[tuple(rows)]
+        x += 8
+    return text.rstrip()
 
 
 def colours(text):
@@ -101,6 +132,8 @@ def main(argv):
             raw = struct.unpack(f"<{width * height}I", f.read(width * height * 4))
         print(sum(1 for y in range(height) for x in range(width)
                   if raw[y * width + x] & 0xFFFFFF != shot.pixel(left + x, top + y)))
+    elif command == "text":
+        print(read_text(shot, *ints(argv[3:5]), argv[5]))
     elif command == "digest":
         print(hashlib.sha1(bytes(str([v for _, _, v in shot.rectangle(*ints(argv[3:7]))]), "ascii")).hexdigest())
     else:

@@ -26,13 +26,16 @@ size="$(desktop_client_size "$wid")"
 desktop_shot_when "$wid" first 802 2 0x00ff00
 [ "$(python3 "$here/desktop_image.py" size "$scratch/first.ppm")" = "1200 730" ] || fail "screenshot size"
 
-# Label strip: the model's name in black on white character cells at (10, 10), 36 characters;
-# around it the strip is the background (or black once a model change painted it).
+# Label strip: the model's name in black on white character cells at (10, 10), 36 characters,
+# on a black strip.
 check_only first 10 10 297 25 0x000000,0xffffff "label cells"
 [ "$(count_pixels first 10 10 297 25 0x000000)" -gt 50 ] || fail "the label shows no text"
-check_only first 0 0 799 9 $grey,0x000000 "label strip above the text"
-check_only first 0 26 799 29 $grey,0x000000 "label strip below the text"
-check_only first 298 10 799 25 $grey,0x000000 "label strip right of the text"
+check_only first 0 0 799 9 0x000000 "label strip above the text"
+check_only first 0 26 799 29 0x000000 "label strip below the text"
+check_only first 0 10 9 25 0x000000 "label strip left of the text"
+# Right of the label, on black, the frame information in the same black-on-white cells.
+check_only first 298 0 799 29 0x000000,0xffffff "frame information right of the label"
+[ "$(count_pixels first 306 10 799 25 0xffffff)" -gt 500 ] || fail "no frame information right of the label"
 
 # 3D view: the frame of 800 x 600 stretched to rows 30..659, the object near its centre; the
 # window background below it.
