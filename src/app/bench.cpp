@@ -52,6 +52,19 @@ bool WriteCsv(const std::string& path, const std::vector<BenchRow>& rows, const 
 }
 } // namespace
 
+std::string TrimmedModelLabel(uint8_t model)
+{
+    std::string label(ModelLabels[model].text, ModelLabelLength);
+    label.erase(label.find_last_not_of(' ') + 1);
+    return label;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 FrameTimes TimeDrawModel(uint8_t model, int warmup, int frames, std::vector<double>& times)
 {
     Panel.Buttons[BtnDrawModel].option = model;

@@ -13,6 +13,10 @@ struct FrameTimes {
 // holds the last frame. `times` is scratch space of at least `frames` elements.
 FrameTimes TimeDrawModel(uint8_t model, int warmup, int frames, std::vector<double>& times);
 
+// A model's label without its padding, and a path's last part, for captions and reports.
+std::string TrimmedModelLabel(uint8_t model);
+std::string FileNameOf(const std::string& path);
+
 struct BenchOptions {
     int frames = 200;
     uint16_t models = 0; // bit m: time model m; 0: every model the build draws

@@ -32,20 +32,12 @@ std::string Milliseconds(double ms)
     std::snprintf(text, sizeof text, "%.3f", ms);
     return text;
 }
-
-std::string TrimmedLabel(uint8_t model)
-{
-    std::string label(ModelLabels[model].text, ModelLabelLength);
-    label.erase(label.find_last_not_of(' ') + 1);
-    return label;
-}
 } // namespace
 
 BenchContext CurrentBenchContext(const std::string& objectPath, int warmupFrames)
 {
     BenchContext c;
-    const size_t slash = objectPath.find_last_of("/\\");
-    c.object = slash == std::string::npos ? objectPath : objectPath.substr(slash + 1);
+    c.object = FileNameOf(objectPath);
     c.vertices = Object.VertexCount;
     c.faces = Object.FaceCount;
     c.screenWidth = Screen.ScreenWidth;
@@ -67,7 +59,7 @@ std::string BenchCsvText(const std::vector<BenchRow>& rows, const BenchContext& 
                                std::to_string(c.viewWidth) + 'x' + std::to_string(c.viewHeight) + ',';
     const std::string build = CsvField(c.processor) + ',' + CsvField(c.compiler) + ',' + CsvField(c.flags) + "\n";
     for (const BenchRow& r : rows) {
-        text += common + std::to_string(r.model) + ',' + CsvField(TrimmedLabel(r.model)) + ',' +
+        text += common + std::to_string(r.model) + ',' + CsvField(TrimmedModelLabel(r.model)) + ',' +
                 std::to_string(r.frames) + ',' + std::to_string(c.warmupFrames) + ',' + Milliseconds(r.times.median) +
                 ',' + Milliseconds(r.times.min) + ',' + Milliseconds(r.times.max) + ',' +
                 Milliseconds(r.times.mean) + ',' + build;

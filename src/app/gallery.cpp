@@ -59,19 +59,6 @@ void PutText(std::vector<uint32_t>& sheet, const Layout& l, int x, int y, std::s
     text.resize(std::min(text.size(), size_t(std::max(0, width / GlyphWidth))));
     DrawText(x, y, text.c_str(), sheet.data(), l.width);
 }
-
-std::string TrimmedLabel(uint8_t model)
-{
-    std::string label(ModelLabels[model].text, ModelLabelLength);
-    label.erase(label.find_last_not_of(' ') + 1);
-    return label;
-}
-
-std::string BaseName(const std::string& path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 } // namespace
 
 int RunGallery(const std::string& outPath, int frames, const std::string& objectPath)
@@ -80,7 +67,7 @@ int RunGallery(const std::string& outPath, int frames, const std::string& object
     std::vector<uint32_t> sheet(size_t(l.width) * size_t(l.height), SheetColour);
     char text[160];
     std::snprintf(text, sizeof text, "%s: %u vertices, %u faces; view %ux%u, after %d frames",
-                  BaseName(objectPath).c_str(), unsigned(Object.VertexCount), unsigned(Object.FaceCount),
+                  FileNameOf(objectPath).c_str(), unsigned(Object.VertexCount), unsigned(Object.FaceCount),
                   unsigned(Screen.ViewWidth), unsigned(Screen.ViewHeight), frames);
     PutText(sheet, l, Gap, Gap, text, l.width - 2 * Gap);
 
@@ -93,7 +80,7 @@ int RunGallery(const std::string& outPath, int frames, const std::string& object
         const int tileX = x + (l.cellWidth - l.tileWidth) / 2;
         ShrinkImage(Screen.FrameBuffer, Screen.ViewWidth, Screen.ViewHeight, sheet.data() + size_t(y) * l.width + tileX,
                     l.width, l.tileWidth, l.tileHeight);
-        PutText(sheet, l, x, y + l.tileHeight + 4, std::to_string(model) + ' ' + TrimmedLabel(model), l.cellWidth);
+        PutText(sheet, l, x, y + l.tileHeight + 4, std::to_string(model) + ' ' + TrimmedModelLabel(model), l.cellWidth);
         std::snprintf(text, sizeof text, "%.3f ms", t.median);
         PutText(sheet, l, x, y + l.tileHeight + 4 + GlyphHeight, text, l.cellWidth);
     }
