@@ -9,9 +9,13 @@
 #include "app/panel.h"
 #include "app/shell.h"
 #include "app/window_proc.h"
+#include "objects/builtin_meshes.h"
+#include "objects/generated_objects.h"
+#include "objects/mesh_ops.h"
 #include "objects/object_arrays.h"
 #include "objects/object_file.h"
 #include "objects/object_writers.h"
+#include "objects/profile.h"
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 #include "shading/lights.h"
@@ -21,7 +25,6 @@ namespace {
 constexpr float ZoomInFactor = 1.2f;  // float32 constants: zoom in then out gives 0.96, not 1
 constexpr float ZoomOutFactor = 0.8f;
 constexpr uint8_t FirstGeneratedObject = 3; // "cur object" options 3..5 come from the profile
-constexpr uint16_t MaxSubdivisionCount = 16000; // vertices and faces: subdivision quadruples faces
 
 // Before the start-up dialog has delivered an object there is nothing for a command to work
 // on: no counts and no file data.
@@ -85,16 +88,45 @@ void NextSegment()
     if (!GeneratedObjectCurrent())
         return;
     Segments.CurrentSegment = Segments.CurrentSegment + 1 == 2 ? 0 : Segments.CurrentSegment + 1;
-    // RedrawEditor() goes here once the profile editor draws itself.
+    RedrawEditor();
     RegenerateObject();
 }
 
+// The new vertices and faces replace the mesh arrays; the five derived arrays follow the new
+// counts. Should those not be had, the object is emptied rather than left with arrays shorter
+// than its counts.
 void Triangulate()
 {
-    if (Object.VertexCount > MaxSubdivisionCount || Object.FaceCount > MaxSubdivisionCount)
+    if (Object.VertexCount > SubdivisionLimit || Object.FaceCount > SubdivisionLimit)
         return;
-    // SubdivideTriangles(); KeepMeshArrays := 1; AllocateObjectArrays(); KeepMeshArrays := 0;
-    // PrepareObject(), once subdivision exists.
+    if (!SubdivideTriangles())
+        return;
+    Object.KeepMeshArrays = 1;
+    const bool sized = AllocateObjectArrays();
+    Object.KeepMeshArrays = 0;
+    if (!sized) {
+        Object.VertexCount = 0;
+        Object.FaceCount = 0;
+        return;
+    }
+    PrepareObject();
+}
+
+// "r.s." is given arrays for 1440 vertices and 2304 faces, which hold all three generated
+// objects; if they cannot be had the previous object stays.
+void ChooseRsObject()
+{
+    const uint16_t vertices = Object.VertexCount, faces = Object.FaceCount;
+    Object.FaceCount = RsAllocFaces;
+    Object.VertexCount = RsAllocVertices;
+    if (!AllocateObjectArrays()) {
+        Object.VertexCount = vertices;
+        Object.FaceCount = faces;
+        return;
+    }
+    RedrawEditor();
+    if (GenerateRsObject(Segments.SegmentParams))
+        PrepareObject();
 }
 
 void ChangeObject()
@@ -105,15 +137,20 @@ void ChangeObject()
         LoadObjectFromFileData();
         break;
     case 1:
-        // LoadHeart(), PrepareObject(), once the built-in meshes exist.
+        if (LoadHeart())
+            PrepareObject();
         break;
     case 2:
-        // LoadTetrahedron(), PrepareObject(), once the built-in meshes exist.
+        if (LoadTetrahedron())
+            PrepareObject();
+        break;
+    case 3:
+        ChooseRsObject();
         break;
     default:
-        // "r.s.": FaceCount := 2304, VertexCount := 1440, AllocateObjectArrays(); then for all
-        // three: RedrawEditor(), the generator, PrepareObject(), once they exist.
-        RegenerateObject();
+        RedrawEditor();
+        if (RegenerateObject())
+            PrepareObject();
         break;
     }
 }
@@ -124,9 +161,19 @@ bool GeneratedObjectCurrent()
     return ButtonOption(BtnCurrentObject) >= FirstGeneratedObject;
 }
 
-// Calls the generator of the current object once the generated objects exist: GenerateRsObject
-// for "cur object" option 3, GeneratePipeObject for 4, GenerateRspObject for 5.
-void RegenerateObject() {}
+bool RegenerateObject()
+{
+    switch (ButtonOption(BtnCurrentObject)) {
+    case 3:
+        return GenerateRsObject(Segments.SegmentParams);
+    case 4:
+        return GeneratePipeObject(Segments.SegmentParams);
+    case 5:
+        return GenerateRspObject(Segments.SegmentParams);
+    default:
+        return false;
+    }
+}
 
 // PendingCommand is cleared before the command runs, so a message handled inside the command
 // (a dialog's own loop) cannot run it a second time. The projection option is handed to the
@@ -168,7 +215,7 @@ void ExecutePendingCommand()
         NextSegment();
         break;
     case CmdDisplace:
-        // DisplaceVertices(), PrepareObject(), once displacement exists.
+        // DisplaceVertices(Texture), PrepareObject(), once the texture exists.
         break;
     case CmdTriangulate:
         Triangulate();

@@ -1,8 +1,12 @@
+#include "app/commands.h"
 #include "app/frame_stats.h"
 #include "app/label_strip.h"
 #include "app/panel.h"
 #include "app/shell.h"
 #include "app/window_proc.h"
+#include "app/window_regions.h"
+#include "objects/generated_objects.h"
+#include "objects/profile.h"
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 
@@ -11,10 +15,9 @@ FrameSettings CurrentFrameSettings()
     FrameSettings s;
     s.drawModel = ButtonOption(BtnDrawModel);
     s.motionBlurOption = ButtonOption(BtnMotionBlur);
-    // No generator exists yet, so no generated object is ever current and no segment is
-    // outlined, whatever the "cur object" option says.
-    s.currentObjectOption = 0;
+    s.currentObjectOption = ButtonOption(BtnCurrentObject);
     s.currentSegment = Segments.CurrentSegment;
+    s.segmentVertexCount = Generated.SegmentVertexCount;
     return s;
 }
 
@@ -36,7 +39,11 @@ void RunFramePass()
     PlatformCopyImage(Screen.FrameBuffer, Screen.ViewWidth, Screen.ViewHeight, 0, 0, Screen.ViewWidth,
                       Screen.ViewHeight, 0, LabelStripHeight, Screen.ViewWidth, Screen.ViewHeight + 30);
     CopyPanelToWindow();
-    // The profile editor is shown here for generated objects once they exist.
+    if (GeneratedObjectCurrent()) {
+        RedrawEditor();
+        PlatformCopyImage(Profile.EditorImage, EditorSize, EditorSize, 0, 0, EditorSize, EditorSize, EditorLeft(),
+                          EditorTop(), EditorSize, EditorSize);
+    }
     PrintLabelStrip();
     PlatformSleep(2);
 }

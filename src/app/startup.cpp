@@ -6,6 +6,7 @@
 #include "app/window_proc.h"
 #include "objects/object_arrays.h"
 #include "objects/object_file.h"
+#include "objects/profile.h"
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 #include "shading/lights.h"
@@ -90,6 +91,7 @@ int RunStartup(const CommandLine& commandLine)
     ResetPanel();
     ClearPanelImage();
     ResetTextures();
+    RandomizeControlPoints(PlatformReadCounter());
 
     const int opened = OpenObjectFile(commandLine);
     if (opened >= 0)

@@ -17,7 +17,6 @@ SegmentState Segments;
 namespace {
 constexpr uint32_t KeyX = 0x58;
 constexpr uint32_t KeyP = 0x50;
-constexpr uint32_t BackgroundAlpha = 0xff; // editor pixels that belong to no line or handle
 
 void KeyDown(uint32_t key)
 {
@@ -44,8 +43,10 @@ void LeftButtonDown(int16_t x, int16_t y)
         return;
     int16_t ex = 0, ey = 0;
     if (EditorPoint(x, y, ex, ey)) {
+        // Lines and curve samples have alpha 0 and so pick control point 0; the background
+        // (alpha 0xff), or any alpha that names no handle, picks nothing.
         const uint32_t alpha = Profile.EditorImage[ey * EditorSize + ex] >> 24;
-        if (alpha != BackgroundAlpha) {
+        if (IsHandleId(alpha)) {
             Input.DraggedHandle = alpha;
             Input.HandleDrag = 1;
         }
@@ -63,7 +64,7 @@ void DragSegment(int16_t x, int16_t y)
     int32_t* params = Segments.SegmentParams[Segments.CurrentSegment];
     params[0] = x & 0xff;
     params[1] = uint16_t(y - 100) & 0xff;
-    // RedrawEditor() goes here once the profile editor draws itself.
+    RedrawEditor();
     RegenerateObject();
 }
 
@@ -71,10 +72,10 @@ void DragSegment(int16_t x, int16_t y)
 // and right of it the editor coordinates run on past 399.
 void DragHandle(int16_t x, int16_t y)
 {
-    if (Input.HandleDrag != 1 || !AtOrPastEditorCorner(x, y))
+    if (Input.HandleDrag != 1 || !AtOrPastEditorCorner(x, y) || !IsHandleId(Input.DraggedHandle))
         return;
-    // ControlPoints[DraggedHandle] (< 253) or PathEnds[DraggedHandle - 253] := the editor point,
-    // then RedrawEditor(), once the profile editor keeps its handles.
+    HandleOf(Input.DraggedHandle) = HandlePoint{int16_t(x - EditorLeft()), int16_t(y - EditorTop())};
+    RedrawEditor();
     RegenerateObject();
 }
 

@@ -83,3 +83,11 @@ void ScaleMatrix3(Matrix3& m, float factor)
     for (float& e : m.m)
         e = e * factor;
 }
+
+void SinCos(long double t, float& s, float& c)
+{
+    long double sl, cl;
+    __asm__("fsincos" : "=t"(cl), "=u"(sl) : "0"(t));
+    s = static_cast<float>(sl);
+    c = static_cast<float>(cl);
+}

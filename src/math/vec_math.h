@@ -5,6 +5,7 @@
 // with 64-bit significands and round-to-nearest under the Linux ABI) and round every stored
 // component to float32 once. The array transform works in float32, four lanes at a time.
 #pragma once
+#include <bit>
 #include <cstdint>
 
 struct Vec3 {
@@ -32,3 +33,10 @@ void BuildRotationMatrix(float s1, float c1, float s2, float c2, float s3, float
 void TransformVec3Array(const Vec3* src, Vec3* dst, uint32_t n, const Matrix3& m);
 // Every element times factor, rounded to float32.
 void ScaleMatrix3(Matrix3& m, float factor);
+
+// The float32 nearest to 2 pi / 256 (bits 0x3cc90fda): the unit of every rotation angle.
+inline constexpr float AngleStep = std::bit_cast<float>(0x3cc90fdau);
+
+// Sine and cosine of an extended-precision angle, computed together on the x87 unit and each
+// rounded to float32.
+void SinCos(long double t, float& s, float& c);

@@ -28,23 +28,47 @@ void Release(T*& array)
     array = nullptr;
 }
 
+// Every array pointer of `from` that is set replaces the one of `to`.
+void TakeArrays(ObjectState& to, ObjectState& from, bool withMesh)
+{
+    if (withMesh) {
+        to.Vertices = from.Vertices;
+        to.Faces = from.Faces;
+    }
+    to.FaceNormals = from.FaceNormals;
+    to.VertexNormals = from.VertexNormals;
+    to.RotatedNormals = from.RotatedNormals;
+    to.ScreenVertices = from.ScreenVertices;
+    to.TexCoords = from.TexCoords;
+}
+
 } // namespace
 
+// The new arrays are obtained before the old ones are released, so a failure leaves the
+// object whole.
 bool AllocateObjectArraysOf(ObjectState& object, bool withMesh)
 {
-    FreeObjectArraysOf(object, withMesh);
     const size_t v = object.VertexCount, f = object.FaceCount;
+    ObjectState fresh;
     bool ok = true;
     if (withMesh) {
-        ok &= AllocateZeroed(object.Vertices, 12 * v + SpareBytes);
-        ok &= AllocateZeroed(object.Faces, 6 * f);
+        ok = ok && AllocateZeroed(fresh.Vertices, 12 * v + SpareBytes);
+        ok = ok && AllocateZeroed(fresh.Faces, 6 * f);
     }
-    ok &= AllocateZeroed(object.FaceNormals, 12 * f);
-    ok &= AllocateZeroed(object.VertexNormals, 12 * v);
-    ok &= AllocateZeroed(object.RotatedNormals, 12 * v);
-    ok &= AllocateZeroed(object.ScreenVertices, 12 * v + SpareBytes);
-    ok &= AllocateZeroed(object.TexCoords, 4 * v + SpareBytes);
-    return ok;
+    ok = ok && AllocateZeroed(fresh.FaceNormals, 12 * f);
+    ok = ok && AllocateZeroed(fresh.VertexNormals, 12 * v);
+    ok = ok && AllocateZeroed(fresh.RotatedNormals, 12 * v);
+    ok = ok && AllocateZeroed(fresh.ScreenVertices, 12 * v + SpareBytes);
+    ok = ok && AllocateZeroed(fresh.TexCoords, 4 * v + SpareBytes);
+    if (!ok) {
+        FreeObjectArraysOf(fresh, true);
+        return false;
+    }
+    FreeObjectArraysOf(object, withMesh);
+    TakeArrays(object, fresh, withMesh);
+    object.VertexCapacity = uint32_t(v);
+    object.FaceCapacity = uint32_t(f);
+    return true;
 }
 
 void FreeObjectArraysOf(ObjectState& object, bool withMesh)
@@ -58,6 +82,8 @@ void FreeObjectArraysOf(ObjectState& object, bool withMesh)
     Release(object.RotatedNormals);
     Release(object.ScreenVertices);
     Release(object.TexCoords);
+    object.VertexCapacity = 0;
+    object.FaceCapacity = 0;
 }
 
 bool AllocateObjectArrays()
@@ -68,4 +94,20 @@ bool AllocateObjectArrays()
 void FreeObjectArrays()
 {
     FreeObjectArraysOf(Object, Object.KeepMeshArrays == 0);
+}
+
+bool ReserveObjectArrays(uint32_t vertexCount, uint32_t faceCount)
+{
+    if (Object.Vertices && Object.VertexCapacity >= vertexCount && Object.FaceCapacity >= faceCount)
+        return true;
+    ObjectState sized;
+    sized.VertexCount = uint16_t(vertexCount);
+    sized.FaceCount = uint16_t(faceCount);
+    if (!AllocateObjectArraysOf(sized, true))
+        return false;
+    FreeObjectArraysOf(Object, true);
+    TakeArrays(Object, sized, true);
+    Object.VertexCapacity = sized.VertexCapacity;
+    Object.FaceCapacity = sized.FaceCapacity;
+    return true;
 }

@@ -21,14 +21,23 @@ struct ObjectState {
     Vec3* ScreenVertices = nullptr;  // VertexCount + 20 spare bytes, written every frame
     TexCoord* TexCoords = nullptr;   // VertexCount + 20 spare bytes
     uint8_t KeepMeshArrays = 0;      // 1: Allocate/Free leave Vertices and Faces alone
+    // The counts that every array holds: set by each allocation, so that a source whose
+    // counts fit (a built-in mesh, a regenerated object) can write without reallocating.
+    uint32_t VertexCapacity = 0;
+    uint32_t FaceCapacity = 0;
 };
 
 extern ObjectState Object;
 
 // Sizes the arrays for the current counts (all seven, or the five derived ones while
-// KeepMeshArrays is 1). Returns false if memory ran out.
+// KeepMeshArrays is 1). Returns false if memory ran out; the arrays are then as before.
 bool AllocateObjectArrays();
 void FreeObjectArrays();
+// Makes every array hold at least this many vertices and faces. Arrays that already do are
+// kept with their contents; otherwise all seven are replaced by zero-filled ones of exactly
+// these sizes. The counts are the caller's to set. Returns false (nothing changed) if memory
+// ran out.
+bool ReserveObjectArrays(uint32_t vertexCount, uint32_t faceCount);
 
 // Centre and scale into the unit cube, face normals, vertex normals, texture coordinates.
 void PrepareObject();

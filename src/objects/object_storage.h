@@ -4,8 +4,9 @@
 #include "objects/object_arrays.h"
 
 // Sizes the arrays of `object` for its counts: all seven, or only the five derived ones when
-// `withMesh` is false (Vertices and Faces are then left alone). Every new array is zero-filled.
-// Returns false if memory ran out; arrays that were obtained stay allocated.
+// `withMesh` is false (Vertices and Faces are then left alone and must already hold the
+// counts). Every new array is zero-filled. All or nothing: if memory ran out it returns false
+// and `object` keeps the arrays it had.
 bool AllocateObjectArraysOf(ObjectState& object, bool withMesh);
 
 // Releases the seven arrays of `object` (or the five derived ones when `withMesh` is false)

@@ -43,9 +43,6 @@ const ModelLabel ModelLabels[DrawModelCount] = {
     Label("Simple line without z coord. interp."),
 };
 
-// The float32 nearest to 2 pi / 256.
-static constexpr uint32_t AngleStepBits = 0x3cc90fda;
-
 bool DrawModelAvailable(uint8_t drawModel)
 {
     switch (drawModel) {
@@ -61,22 +58,6 @@ bool DrawModelAvailable(uint8_t drawModel)
 }
 
 namespace {
-
-float AngleStep()
-{
-    float f;
-    std::memcpy(&f, &AngleStepBits, 4);
-    return f;
-}
-
-// Sine and cosine together on the x87 unit, as the angle is formed in extended precision.
-void SinCos(long double t, float& s, float& c)
-{
-    long double sl, cl;
-    __asm__("fsincos" : "=t"(cl), "=u"(sl) : "0"(t));
-    s = static_cast<float>(sl);
-    c = static_cast<float>(cl);
-}
 
 // A screen coordinate rounded to nearest (ties to even); outside the 16-bit range, and NaN,
 // become -32768 as a 16-bit integer store of an out-of-range value gives.
@@ -276,7 +257,7 @@ void RenderFrame(const FrameSettings& settings)
     for (; i < pixels; ++i)
         Screen.DepthBuffer[i] = int32_t(depthClear);
 
-    const long double step = AngleStep();
+    const long double step = AngleStep;
     float sy, cy, sx, cx, sz, cz;
     SinCos(step * Render.RotationAngles[2], sz, cz);
     SinCos(step * Render.RotationAngles[0], sy, cy);

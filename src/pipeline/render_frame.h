@@ -29,7 +29,7 @@ struct FrameSettings {
     uint8_t motionBlurOption = 1;   // 0 on, 1 off
     uint8_t currentObjectOption = 0; // 3..5: a generated object, whose segment is outlined
     uint8_t currentSegment = 0;
-    uint16_t segmentVertexCount = 0;
+    uint32_t segmentVertexCount = 0; // "pipe", "r.sp": the vertices of segment 0
 };
 
 // True for the drawing models whose rasterizers exist in this build.

@@ -1,6 +1,25 @@
 #include "raster/line2d.h"
 
+#include <cstdint>
+
 DrawState2D Draw2D;
+
+namespace {
+
+// Columns lo .. lo + count - 1 of row y, as DrawHorizontalRun forms them, cut to 0 .. width - 1.
+void ClippedRun(int64_t xa, int64_t y, int64_t xb, int64_t width)
+{
+    int64_t lo = xa < xb ? xa : xb;
+    const int64_t hi = xa < xb ? xb : xa;
+    int64_t end = hi == lo ? lo + 1 : hi;
+    lo = lo < 0 ? 0 : lo;
+    end = end > width ? width : end;
+    uint32_t* p = Draw2D.DrawTarget + y * Draw2D.DrawPitch;
+    for (int64_t x = lo; x < end; ++x)
+        p[x] = Draw2D.DrawColour;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------
 // DrawHorizontalRun: columns min(xa, xb) .. max(xa, xb) - 1 of row y; the larger column is
@@ -40,6 +59,34 @@ void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     for (int32_t y = ya; y <= yb; ++y) {
         const int32_t nx = fx + slope;
         DrawHorizontalRun(fx >> 16, y, nx >> 16);
+        fx = nx;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// DrawLineClipped: the walk of DrawLine in 64 bits, so that ends far outside the target do
+// not overflow (for ends that DrawLine takes, the values are the same). The rows above the
+// target are skipped by starting x where the repeated additions would have brought it: the
+// sum of whole 16.16 steps is exact, so the visible runs are unchanged.
+// ---------------------------------------------------------------------------------------
+void DrawLineClipped(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width, int32_t height)
+{
+    if (y0 == y1) {
+        if (y0 >= 0 && y0 < height)
+            ClippedRun(x0, y0, x1, width);
+        return;
+    }
+    const bool firstIsUpper = y0 < y1;
+    const int64_t xa = firstIsUpper ? x0 : x1, ya = firstIsUpper ? y0 : y1;
+    const int64_t xb = firstIsUpper ? x1 : x0, yb = firstIsUpper ? y1 : y0;
+    const int64_t rows = yb - ya + 1;
+    const int64_t slope = ((xb - xa) * 65536) / rows;
+    const int64_t first = ya < 0 ? 0 : ya;
+    const int64_t last = yb < height ? yb : int64_t(height) - 1;
+    int64_t fx = xa * 65536 + 0x7fff + slope * (first - ya);
+    for (int64_t y = first; y <= last; ++y) {
+        const int64_t nx = fx + slope;
+        ClippedRun(fx >> 16, y, nx >> 16, width);
         fx = nx;
     }
 }
