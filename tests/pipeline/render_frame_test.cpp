@@ -154,3 +154,45 @@ TEST_F(RenderFrameTest, FramesAllocateNothing)
     }
     EXPECT_EQ(Allocations.load(), before);
 }
+
+// For a generated object the frame outlines the screen box of the current segment's vertices
+// (by the object's segment layout), clamped into [1, ViewWidth - 3] x [1, ViewHeight - 3].
+TEST_F(RenderFrameTest, OutlinesTheCurrentSegment)
+{
+    Object.VertexCount = 1152;
+    Object.FaceCount = 0;
+    ASSERT_TRUE(AllocateObjectArrays());
+    Object.Vertices[3] = Vec3{-200, 0, 0};  // segment 0 of every layout
+    Object.Vertices[560] = Vec3{-20, -10, 0}; // segment 1 of "pipe" and "r.sp" (N = 552)
+    Object.Vertices[600] = Vec3{30, 20, 0};   // segment 1 of all three
+    Object.Vertices[1140] = Vec3{0, 60, 0};   // "r.s." only
+    const uint32_t green = 0x0000ff00;
+    const struct {
+        uint8_t object, segment;
+        int left, top, right, bottom;
+    } cases[] = {
+        {4, 1, 80, 40, 130, 70},   // pipe: 552 .. 1103
+        {5, 1, 80, 40, 130, 70},   // r.sp: 552 .. 1127
+        {3, 1, 100, 50, 130, 97},  // r.s.: 576 .. 1151, y 110 clamped to 97
+        {3, 0, 1, 40, 100, 50},    // r.s.: 0 .. 575, x -100 clamped to 1
+        {4, 0, 1, 50, 100, 50},
+    };
+    for (const auto& c : cases) {
+        FrameSettings s = Model(Nodes);
+        s.currentObjectOption = c.object;
+        s.currentSegment = c.segment;
+        s.segmentVertexCount = 552;
+        RenderFrame(s);
+        const std::string name = std::to_string(c.object) + "/" + std::to_string(c.segment);
+        EXPECT_EQ(Pixel(c.left, c.top), green) << name;
+        EXPECT_EQ(Pixel(c.right, c.bottom), green) << name;
+        EXPECT_EQ(Pixel((c.left + c.right) / 2, c.bottom), green) << name;
+        if (c.left > 1)
+            EXPECT_NE(Pixel(c.left - 1, c.top), green) << name;
+        EXPECT_NE(Pixel(c.right + 1, c.bottom), green) << name;
+        EXPECT_NE(Pixel(c.right, c.top - 1), green) << name;
+    }
+    FrameSettings file = Model(Nodes); // the file: no outline
+    RenderFrame(file);
+    EXPECT_EQ(CountPixels(green), 0);
+}

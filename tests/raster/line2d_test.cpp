@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -118,6 +119,61 @@ TEST(DrawLine, UsesThePitchBetweenRows)
     DrawLine(1, 0, 1, 2);
     for (int i = 0; i < 40 * 3; ++i)
         EXPECT_EQ(image[i], (i == 1 || i == 41 || i == 81) ? Colour : 0u) << i;
+}
+
+// The clipped line writes, on a 16 x 12 image with a guard band round it, exactly the part of
+// the picture that the unclipped line draws on a canvas large enough for both ends: random
+// lines with ends inside, beside and far outside the image, some long enough that rows must be
+// skipped without being walked.
+TEST(DrawLineClipped, WritesExactlyTheVisiblePartOfTheUnclippedLine)
+{
+    constexpr int Margin = 2000, Guard = 8;
+    constexpr int BigWidth = Width + 2 * Margin, BigHeight = Height + 2 * Margin;
+    std::vector<uint32_t> big(size_t(BigWidth) * BigHeight, 0u);
+    constexpr int SmallPitch = Width + 2 * Guard;
+    std::vector<uint32_t> small(size_t(SmallPitch) * (Height + 2 * Guard));
+    std::mt19937 random(11);
+    const int spans[] = {3, 30, Margin};
+    for (int n = 0; n < 3000; ++n) {
+        const int reach = spans[n % 3];
+        std::uniform_int_distribution<int> coordinate(-reach, Width + reach - 1);
+        std::uniform_int_distribution<int> row(-reach, Height + reach - 1);
+        const int x0 = coordinate(random), y0 = row(random), x1 = coordinate(random);
+        const int y1 = n % 7 == 0 ? y0 : row(random);
+
+        Draw2D.DrawTarget = big.data() + size_t(Margin) * BigWidth + Margin; // pixel (0, 0)
+        Draw2D.DrawPitch = BigWidth;
+        Draw2D.DrawColour = Colour;
+        DrawLine(x0, y0, x1, y1);
+
+        std::fill(small.begin(), small.end(), 0u);
+        Draw2D.DrawTarget = small.data() + Guard * SmallPitch + Guard;
+        Draw2D.DrawPitch = SmallPitch;
+        DrawLineClipped(x0, y0, x1, y1, Width, Height);
+        Draw2D.DrawColour = 0; // the next line erases this one from the large canvas
+
+        for (int y = -Guard; y < Height + Guard; ++y)
+            for (int x = -Guard; x < Width + Guard; ++x) {
+                const bool inside = x >= 0 && x < Width && y >= 0 && y < Height;
+                const uint32_t want = inside ? big[size_t(y + Margin) * BigWidth + x + Margin] : 0u;
+                ASSERT_EQ(small[size_t(y + Guard) * SmallPitch + x + Guard], want)
+                    << "pixel (" << x << ", " << y << ") of the line (" << x0 << ", " << y0 << ") - (" << x1 << ", "
+                    << y1 << ")";
+            }
+        Draw2D.DrawTarget = big.data() + size_t(Margin) * BigWidth + Margin;
+        Draw2D.DrawPitch = BigWidth;
+        DrawLine(x0, y0, x1, y1);
+    }
+}
+
+// Ends as far apart as 16-bit editor coordinates go: the 16.16 walk does not overflow, and a
+// line whose rows all lie off the image writes nothing.
+TEST(DrawLineClipped, FarEndsStayExact)
+{
+    EXPECT_EQ(Written([] { DrawLineClipped(0, 0, 0, 32767, Width, Height); }),
+              [] { Pixels p; for (int y = 0; y < Height; ++y) p.insert({0, y}); return p; }());
+    EXPECT_EQ(Written([] { DrawLineClipped(5, 20, 32767, 30000, Width, Height); }), Pixels{});
+    EXPECT_EQ(Written([] { DrawLineClipped(-40, 3, 40, 3, Width, Height); }), Row(0, Width - 1, 3));
 }
 
 } // namespace
