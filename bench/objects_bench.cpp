@@ -1,8 +1,10 @@
-// Object preparation of a 64000-face torus (target: well under 30 ms on one core).
+// Object preparation of a 64000-face torus (target: well under 30 ms on one core) and the
+// subdivision of a 16000-face one.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "objects/mesh_ops.h"
 #include "objects/object_arrays.h"
 
 namespace {
@@ -42,5 +44,21 @@ void BM_PrepareObject64kFaces(benchmark::State& state)
     FreeObjectArrays();
 }
 BENCHMARK(BM_PrepareObject64kFaces)->Unit(benchmark::kMillisecond);
+
+// Subdivision of a 16000-face torus, the largest object "do triang." takes (the edge lookup is
+// a hash, so this is linear in the faces).
+void BM_Subdivide16kFaces(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildTorus(100, 80);
+        state.ResumeTiming();
+        SubdivideTriangles();
+        benchmark::DoNotOptimize(Object.Vertices[Object.VertexCount - 1]);
+    }
+    state.counters["faces"] = Object.FaceCount;
+    FreeObjectArrays();
+}
+BENCHMARK(BM_Subdivide16kFaces)->Unit(benchmark::kMillisecond);
 
 } // namespace
