@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "objects/generated_objects.h"
-#include "objects/object_writers.h"
 #include "objects/profile.h"
 #include "panel_fixture.h"
 
@@ -24,19 +23,6 @@ protected:
         Generated.SegmentVertexCount = 0;
     }
 
-    // The file read at start-up: a tetrahedron of four corners.
-    void LoadFile()
-    {
-        const Vec3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        const Face faces[4] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
-        Object.VertexCount = 4;
-        Object.FaceCount = 4;
-        ASSERT_TRUE(AllocateObjectArrays());
-        std::memcpy(Object.Vertices, corners, sizeof corners);
-        std::memcpy(Object.Faces, faces, sizeof faces);
-        SetObjectFileData(Build3dsObjectFile());
-        ASSERT_TRUE(LoadObjectFromFileData());
-    }
     void ChooseObject(uint8_t option)
     {
         while (Option(BtnCurrentObject) != option)
@@ -53,7 +39,7 @@ protected:
 // the object read at start-up, also after a subdivision.
 TEST_F(ObjectCommandsTest, CurrentObjectRunsThroughAllSix)
 {
-    LoadFile();
+    LoadTetrahedronFile();
     const std::vector<uint8_t> loaded = VertexBytes();
     Key(KeyT);
     EXPECT_EQ(Object.FaceCount, 16);
@@ -77,7 +63,7 @@ TEST_F(ObjectCommandsTest, CurrentObjectRunsThroughAllSix)
 // "do triang." subdivides 16000 vertices and 16000 faces; with 16001 of either it does nothing.
 TEST_F(ObjectCommandsTest, TriangulateKeepsTheLimit)
 {
-    LoadFile();
+    LoadTetrahedronFile();
     for (auto [vertices, faces, works] : {std::tuple{16000, 16000, true}, std::tuple{16001, 100, false},
                                           std::tuple{100, 16001, false}}) {
         FreeObjectArrays();
@@ -100,7 +86,7 @@ TEST_F(ObjectCommandsTest, TriangulateKeepsTheLimit)
 // editor, and stays when the pointer goes left of it; every step regenerates the object.
 TEST_F(ObjectCommandsTest, HandleDragMovesTheHandleAndRegenerates)
 {
-    LoadFile();
+    LoadTetrahedronFile();
     ChooseObject(4); // "pipe"
     const std::vector<uint8_t> first = VertexBytes();
     Send(MsgLButtonDown, EditorX + 12, EditorY + 15); // path end 0 at (15, 15): square 10..14
@@ -126,7 +112,7 @@ TEST_F(ObjectCommandsTest, HandleDragMovesTheHandleAndRegenerates)
 // point 0.
 TEST_F(ObjectCommandsTest, OnlyHandleIdsStartADrag)
 {
-    LoadFile();
+    LoadTetrahedronFile();
     ChooseObject(3);
     for (uint32_t alpha : {0x08u, 0x80u, 0xfcu, 0xffu}) {
         Profile.EditorImage[50 * EditorSize + 60] = alpha << 24;
@@ -147,7 +133,7 @@ TEST_F(ObjectCommandsTest, OnlyHandleIdsStartADrag)
 // segment and regenerates too. With the file current a handle drag changes no object.
 TEST_F(ObjectCommandsTest, ViewDragAndSegmentSwitchRegenerate)
 {
-    LoadFile();
+    LoadTetrahedronFile();
     ChooseObject(5); // "r.sp"
     const std::vector<uint8_t> first = VertexBytes();
     Send(MsgLButtonDown, 300, 300);

@@ -3,10 +3,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/panel.h"
 #include "app/window_proc.h"
 #include "objects/object_arrays.h"
 #include "objects/object_file.h"
+#include "objects/object_writers.h"
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 
@@ -44,4 +47,18 @@ protected:
     // Stands in for a loaded object: the commands act only once one exists.
     static void PretendObjectLoaded() { Object.VertexCount = 4, Object.FaceCount = 4; }
     static uint8_t Option(ButtonIndex b) { return Panel.Buttons[b].option; }
+    // The object file read at start-up, kept as the "file" choice: a tetrahedron of four corners,
+    // loaded and prepared.
+    static void LoadTetrahedronFile()
+    {
+        const Vec3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        const Face faces[4] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
+        Object.VertexCount = 4;
+        Object.FaceCount = 4;
+        ASSERT_TRUE(AllocateObjectArrays());
+        std::memcpy(Object.Vertices, corners, sizeof corners);
+        std::memcpy(Object.Faces, faces, sizeof faces);
+        SetObjectFileData(Build3dsObjectFile());
+        ASSERT_TRUE(LoadObjectFromFileData());
+    }
 };

@@ -168,15 +168,7 @@ TEST_F(WindowProcTest, CommandsBeforeAnyObjectDoNothingButAdvanceTheOption)
 // The file read at start-up is kept, so "file" rebuilds it after the object was changed.
 TEST_F(WindowProcTest, ChoosingFileAgainRestoresTheLoadedObject)
 {
-    const Vec3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const Face faces[4] = {{0, 1, 2}, {0, 3, 1}, {0, 2, 3}, {1, 3, 2}};
-    Object.VertexCount = 4;
-    Object.FaceCount = 4;
-    ASSERT_TRUE(AllocateObjectArrays());
-    std::memcpy(Object.Vertices, corners, sizeof corners);
-    std::memcpy(Object.Faces, faces, sizeof faces);
-    SetObjectFileData(Build3dsObjectFile());
-    ASSERT_TRUE(LoadObjectFromFileData());
+    LoadTetrahedronFile();
     Vec3 loaded[4];
     std::memcpy(loaded, Object.Vertices, sizeof loaded);
 
