@@ -215,7 +215,8 @@ void ExecutePendingCommand()
         NextSegment();
         break;
     case CmdDisplace:
-        // DisplaceVertices(Texture), PrepareObject(), once the texture exists.
+        DisplaceVertices(Textures.Texture);
+        PrepareObject();
         break;
     case CmdTriangulate:
         Triangulate();

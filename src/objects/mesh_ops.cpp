@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "objects/object_arrays.h"
+#include "shading/map_size.h"
 
 // ---------------------------------------------------------------------------------------------
 // DisplaceVertices: d = b / 5800 in float32, then each coordinate += d * normal. Black gives
@@ -11,11 +12,10 @@
 // ---------------------------------------------------------------------------------------------
 void DisplaceVertices(const uint32_t* texture)
 {
-    constexpr uint32_t texels = DisplacementMapSize * DisplacementMapSize;
     const float divisor = float(DisplacementDivisor);
     for (uint32_t i = 0; i < Object.VertexCount; ++i) {
         const TexCoord tc = Object.TexCoords[i];
-        const uint32_t texel = texture[(uint32_t(tc.v) * DisplacementMapSize + tc.u) % texels];
+        const uint32_t texel = texture[(uint32_t(tc.v) * MapSize + tc.u) % MapTexels];
         if ((texel & 0x00ffffffu) == 0x00ffffffu)
             continue;
         const uint32_t b = (texel & 0xff) + ((texel >> 8) & 0xff) + ((texel >> 16) & 0xff);

@@ -1,11 +1,13 @@
 // The commands that change the object ("cur object", "do triang.", "cur.segm.") and the drags
 // of the profile editor and of the segment angles, through the window procedure.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "objects/generated_objects.h"
 #include "objects/profile.h"
 #include "panel_fixture.h"
+#include "shading/texture.h"
 
 namespace {
 
@@ -36,11 +38,14 @@ protected:
 };
 
 // F2 runs through all six objects, each prepared with its counts; "file" at the end restores
-// the object read at start-up, also after a subdivision.
+// the object read at start-up, also after a displacement and a subdivision.
 TEST_F(ObjectCommandsTest, CurrentObjectRunsThroughAllSix)
 {
     LoadTetrahedronFile();
     const std::vector<uint8_t> loaded = VertexBytes();
+    std::fill(Textures.Texture, Textures.Texture + MapTexels, 0x00808080u); // grey: every vertex moves
+    Key('D');
+    EXPECT_NE(VertexBytes(), loaded);
     Key(KeyT);
     EXPECT_EQ(Object.FaceCount, 16);
     const struct {
@@ -58,6 +63,7 @@ TEST_F(ObjectCommandsTest, CurrentObjectRunsThroughAllSix)
             << "option " << option << " is prepared";
     }
     EXPECT_EQ(VertexBytes(), loaded);
+    ResetTextures();
 }
 
 // "do triang." subdivides 16000 vertices and 16000 faces; with 16001 of either it does nothing.
@@ -77,8 +83,9 @@ TEST_F(ObjectCommandsTest, TriangulateKeepsTheLimit)
                                    uint16_t(f % (vertices - 2) + 2)};
         Key(KeyT);
         EXPECT_EQ(Object.FaceCount, works ? 4 * faces : faces) << vertices << " x " << faces;
-        if (works) // the derived arrays follow the new counts (the sanitizers see the preparation)
+        if (works) { // the derived arrays follow the new counts (the sanitizers see the preparation)
             EXPECT_EQ(Object.VertexCapacity, Object.VertexCount);
+        }
     }
 }
 

@@ -46,6 +46,7 @@ key F2            # file
 frame
 dump frame file.raw
 key F2            # hrt
+key D             # displaced by the stripes, then subdivided twice
 key T
 key T
 key F8            # object.asc and object.3ds of the twice subdivided heart

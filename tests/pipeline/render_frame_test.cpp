@@ -187,8 +187,9 @@ TEST_F(RenderFrameTest, OutlinesTheCurrentSegment)
         EXPECT_EQ(Pixel(c.left, c.top), green) << name;
         EXPECT_EQ(Pixel(c.right, c.bottom), green) << name;
         EXPECT_EQ(Pixel((c.left + c.right) / 2, c.bottom), green) << name;
-        if (c.left > 1)
+        if (c.left > 1) {
             EXPECT_NE(Pixel(c.left - 1, c.top), green) << name;
+        }
         EXPECT_NE(Pixel(c.right + 1, c.bottom), green) << name;
         EXPECT_NE(Pixel(c.right, c.top - 1), green) << name;
     }
