@@ -19,6 +19,14 @@ inline __m128i Broadcast(__m128i v)
     return _mm_shuffle_epi32(v, Lane * 0x55);
 }
 
+// The lane vector of one quantity from the start values and the slopes as floats (the shuffle
+// takes its lane as a constant).
+template <int Lane>
+inline __m128i StartLanes(__m128i start, __m128 slopes)
+{
+    return LaneStart(Broadcast<Lane>(start), _mm_shuffle_ps(slopes, slopes, Lane * 0x55));
+}
+
 // Four texel indices ((row >> 8) * 512 + (column >> 8)) wrapped over the whole map.
 inline __m128i TexelIndices(__m128i column, __m128i row)
 {
@@ -88,15 +96,12 @@ void DoubleTexturedRow(int16_t y, RowEnd a, RowEnd b, const DoubleTexturedMaps& 
     int32_t* depth = target.depth + offset;
     if (count >= 4) {
         const __m128 dqF = _mm_cvtepi32_ps(dq);
-        auto lane = [&](__m128i start, int i) {
-            return LaneStart(start, _mm_shuffle_ps(dqF, dqF, i * 0x55));
-        };
         const __m128i dq4 = _mm_slli_epi32(dq, 2);
         DoubleTexturedLanes lanes{LaneStart(z, dz),
-                                  lane(Broadcast<0>(q), 0),
-                                  lane(Broadcast<1>(q), 1),
-                                  lane(Broadcast<2>(q), 2),
-                                  lane(Broadcast<3>(q), 3),
+                                  StartLanes<0>(q, dqF),
+                                  StartLanes<1>(q, dqF),
+                                  StartLanes<2>(q, dqF),
+                                  StartLanes<3>(q, dqF),
                                   _mm_set1_epi32(WrapMul(dz, 4)),
                                   Broadcast<0>(dq4),
                                   Broadcast<1>(dq4),
