@@ -5,8 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "raster/bump.h"
 #include "raster/flat.h"
 #include "raster/gouraud.h"
+#include "raster/textured.h"
 
 namespace {
 
@@ -206,5 +208,60 @@ void BM_FlatMesh(benchmark::State& state)
     });
 }
 BENCHMARK(BM_FlatMesh)->Args({BenchWidth, BenchHeight})->Args({240, 160})->Unit(benchmark::kMicrosecond);
+
+// 512 x 512 texels of a repeating pattern, and heights with some relief.
+struct BenchMaps {
+    std::vector<uint32_t> texels = std::vector<uint32_t>(512 * 512);
+    std::vector<uint8_t> heights = std::vector<uint8_t>(512 * 512);
+    BenchMaps()
+    {
+        for (uint32_t i = 0; i < texels.size(); ++i) {
+            texels[i] = (i * 2654435761u) | 0xff000000u;
+            heights[i] = uint8_t(128 + ((i * 40503u) >> 12) % 32);
+        }
+    }
+};
+const BenchMaps Maps;
+
+// Texture coordinates across most of the map, so consecutive pixels fetch spread-out texels.
+void BM_TexturedSpan(benchmark::State& state)
+{
+    RunSpans(state, DepthFar, [](int16_t left, int16_t right, int32_t step, const RasterTarget& t) {
+        const int32_t z = 300000000 - step;
+        DrawTexturedSpan(500, {left, 10 * 256, 400 * 256, z}, {right, 500 * 256, 30 * 256, z - 5000},
+                         Maps.texels.data(), t);
+    });
+}
+BENCHMARK(BM_TexturedSpan)->Apply(SpanArgs);
+
+void BM_BumpSpan(benchmark::State& state)
+{
+    RunSpans(state, DepthFar, [](int16_t left, int16_t right, int32_t step, const RasterTarget& t) {
+        const int32_t z = 300000000 - step;
+        DrawBumpSpan(500, {left, z, 10 * 256, 400 * 256, 100 * 256, 150 * 256},
+                     {right, z - 5000, 500 * 256, 30 * 256, 400 * 256, 380 * 256},
+                     BumpMaps{Maps.texels.data(), Maps.heights.data()}, t);
+    });
+}
+BENCHMARK(BM_BumpSpan)->Apply(SpanArgs);
+
+void BM_TexturedTriangle(benchmark::State& state)
+{
+    RunTriangles(state, DepthFar, [](PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z, const RasterTarget& t) {
+        DrawTexturedTriangle(p0, p1, p2, MakeMapCoord(3, 7), MakeMapCoord(500, 40), MakeMapCoord(20, 490), z, z, z,
+                             Maps.texels.data(), t);
+    });
+}
+BENCHMARK(BM_TexturedTriangle)->Arg(16)->Arg(600);
+
+void BM_BumpTriangle(benchmark::State& state)
+{
+    RunTriangles(state, DepthFar, [](PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z, const RasterTarget& t) {
+        DrawBumpTriangle(p0, p1, p2, MakeMapCoord(3, 7), MakeMapCoord(500, 40), MakeMapCoord(20, 490),
+                         MakeMapCoord(100, 150), MakeMapCoord(400, 380), MakeMapCoord(250, 300), z, z, z,
+                         BumpMaps{Maps.texels.data(), Maps.heights.data()}, t);
+    });
+}
+BENCHMARK(BM_BumpTriangle)->Arg(16)->Arg(600);
 
 } // namespace

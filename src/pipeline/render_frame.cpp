@@ -9,9 +9,12 @@
 #include "pipeline/screen.h"
 #include "math/vec_math.h"
 #include "raster/flat.h"
+#include "raster/bump.h"
 #include "raster/gouraud.h"
 #include "raster/line2d.h"
+#include "raster/textured.h"
 #include "shading/lights.h"
+#include "shading/texture.h"
 
 RenderState Render;
 
@@ -49,6 +52,9 @@ bool DrawModelAvailable(uint8_t drawModel)
     case Nodes:
     case FlatShading:
     case GouraudShading:
+    case EnvironmentMapping:
+    case BumpMapping:
+    case TextureMapping:
     case FlatFloatDepth:
     case SimpleLine:
         return true;
@@ -106,6 +112,14 @@ inline Corner CornerOf(uint16_t vertex)
 inline uint32_t LightMapTexel(uint16_t vertex)
 {
     return Lighting.LightMap[MapIndexOfCoord(MapCoordOfNormal(Object.RotatedNormals[vertex]))];
+}
+
+// The environment coordinate of a corner: its rotated normal by the map lookup rule.
+inline MapCoord EnvCoordOf(uint16_t vertex) { return MapCoordOfNormal(Object.RotatedNormals[vertex]); }
+inline MapCoord TexCoordOf(uint16_t vertex)
+{
+    const TexCoord t = Object.TexCoords[vertex];
+    return MakeMapCoord(t.u, t.v);
 }
 
 inline GouraudCorner GouraudCornerOf(const Corner& c, uint16_t vertex)
@@ -170,6 +184,26 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawGouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0, f.a), GouraudCornerOf(c1, f.b),
                                 GouraudCornerOf(c2, f.c), target);
+        });
+        break;
+    case EnvironmentMapping:
+        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+            DrawTexturedTriangle(c0.p, c1.p, c2.p, EnvCoordOf(f.a), EnvCoordOf(f.b), EnvCoordOf(f.c), c0.z, c1.z, c2.z,
+                                 Lighting.EnvironmentMap, target);
+        });
+        break;
+    case BumpMapping: {
+        const BumpMaps bumpMaps{Lighting.EnvironmentMap, Textures.BumpMap};
+        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+            DrawBumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(f.a),
+                             EnvCoordOf(f.b), EnvCoordOf(f.c), c0.z, c1.z, c2.z, bumpMaps, target);
+        });
+        break;
+    }
+    case TextureMapping:
+        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+            DrawTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), c0.z, c1.z, c2.z,
+                                 Textures.Texture, target);
         });
         break;
     case FlatFloatDepth:

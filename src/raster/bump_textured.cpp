@@ -3,6 +3,7 @@
 #include "raster/bump_lookup.h"
 #include "raster/coord_pair_setup.h"
 #include "raster/span_setup.h"
+#include "raster/texel_index.h"
 #include "raster/texel_product.h"
 #include "raster/triangle_setup.h"
 
@@ -102,8 +103,7 @@ void BumpTexturedRow(int16_t y, RowEnd a, RowEnd b, const BumpTexturedMaps& maps
         if (z < depth[i]) {
             uint32_t environment, colour = 0;
             if (BumpedEnvironmentIndex(u, v, mu, mv, maps.bumpMap, environment)) {
-                const uint32_t texel = ((uint32_t(tv >> 8) << 9) + uint32_t(tu >> 8)) & MapIndexBits;
-                colour = TexelProduct(maps.environmentMap[environment], maps.texture[texel]);
+                colour = TexelProduct(maps.environmentMap[environment], maps.texture[TexelIndex(tu, tv)]);
             }
             frame[i] = colour;
             depth[i] = z;

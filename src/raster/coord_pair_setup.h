@@ -9,6 +9,7 @@
 #include "math/fixed_point.h"
 #include "raster/divide.h"
 #include "raster/raster_target.h"
+#include "raster/span_setup.h"
 
 // Coordinate edge steps are scaled by this instead of 256: a pair walked from one corner to the
 // next reaches only 255/256 of its difference before the next corner's value takes over.
@@ -62,5 +63,53 @@ struct CoordPairEdge {
         x = WrapAdd(x, dx);
         z = WrapAdd(z, dz);
         q = _mm_add_epi32(q, dq);
+    }
+};
+
+// A row end of a coordinate-pair span: column, depth and u, v, mu, mv, all 24.8.
+struct CoordPairRowEnd {
+    int16_t x;
+    int32_t z;
+    __m128i q;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The quantities of an ordered span at its first visited pixel and their per-pixel slopes over
+// the whole width: the depth truncated, each coordinate by an exact single-precision division
+// rounded to nearest, ties to even; a left clip advances each by its slope times the clipped
+// columns.
+// ---------------------------------------------------------------------------------------------
+struct CoordPairSpanStart {
+    int32_t z, dz;
+    __m128i q, dq;
+
+    CoordPairSpanStart(const CoordPairRowEnd& a, const CoordPairRowEnd& b, const SpanColumns& span)
+        : dz(SpanSlope(b.z, a.z, span.width)),
+          dq(_mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_sub_epi32(b.q, a.q)), _mm_set1_ps(float(span.width)))))
+    {
+        z = WrapAdd(a.z, WrapMul(dz, span.clipped));
+        q = span.clipped > 0 ? _mm_add_epi32(a.q, MultiplyLanes(dq, span.clipped)) : a.q;
+    }
+};
+
+// The depth and the four coordinates of one pixel as scalars, for the pixel-by-pixel loops,
+// stepped together.
+struct CoordPairPixel {
+    int32_t z, u, v, mu, mv;
+    int32_t dz, du, dv, dmu, dmv;
+
+    CoordPairPixel(int32_t z_, __m128i q, int32_t dz_, __m128i dq)
+        : z(z_), u(LaneValue<0>(q)), v(LaneValue<1>(q)), mu(LaneValue<2>(q)), mv(LaneValue<3>(q)), dz(dz_),
+          du(LaneValue<0>(dq)), dv(LaneValue<1>(dq)), dmu(LaneValue<2>(dq)), dmv(LaneValue<3>(dq))
+    {
+    }
+
+    void Step()
+    {
+        z = WrapAdd(z, dz);
+        u = WrapAdd(u, du);
+        v = WrapAdd(v, dv);
+        mu = WrapAdd(mu, dmu);
+        mv = WrapAdd(mv, dmv);
     }
 };

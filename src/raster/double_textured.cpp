@@ -2,42 +2,11 @@
 
 #include "raster/coord_pair_setup.h"
 #include "raster/span_setup.h"
+#include "raster/texel_index.h"
 #include "raster/texel_product.h"
 #include "raster/triangle_setup.h"
 
 namespace {
-
-struct RowEnd {
-    int16_t x;
-    int32_t z;
-    __m128i q; // u, v, mu, mv
-};
-
-template <int Lane>
-inline __m128i Broadcast(__m128i v)
-{
-    return _mm_shuffle_epi32(v, Lane * 0x55);
-}
-
-// The lane vector of one quantity from the start values and the slopes as floats (the shuffle
-// takes its lane as a constant).
-template <int Lane>
-inline __m128i StartLanes(__m128i start, __m128 slopes)
-{
-    return LaneStart(Broadcast<Lane>(start), _mm_shuffle_ps(slopes, slopes, Lane * 0x55));
-}
-
-// Four texel indices ((row >> 8) * 512 + (column >> 8)) wrapped over the whole map.
-inline __m128i TexelIndices(__m128i column, __m128i row)
-{
-    const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(MapIndexMask));
-    return _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(row, 8), 9), _mm_srai_epi32(column, 8)), mask);
-}
-
-inline uint32_t TexelIndex(int32_t column, int32_t row)
-{
-    return ((uint32_t(row >> 8) << 9) + uint32_t(column >> 8)) & MapIndexBits;
-}
 
 // The four-pixel lanes: depth and the four coordinates, lane i at start + round(i * slope).
 struct DoubleTexturedLanes {
@@ -79,16 +48,17 @@ struct DoubleTexturedLanes {
 // when no lane passes, masked stores otherwise), then count % 4 single pixels from lane 0.
 // Both texel indices wrap over the whole map: no range test, no black.
 // -------------------------------------------------------------------------------------------
-void DoubleTexturedRow(int16_t y, RowEnd a, RowEnd b, const DoubleTexturedMaps& maps, const RasterTarget& target)
+void DoubleTexturedRow(int16_t y, CoordPairRowEnd a, CoordPairRowEnd b, const DoubleTexturedMaps& maps,
+                       const RasterTarget& target)
 {
     if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
-    const int32_t dz = SpanSlope(b.z, a.z, span.width);
-    const __m128i dq = _mm_cvtps_epi32(
-        _mm_div_ps(_mm_cvtepi32_ps(_mm_sub_epi32(b.q, a.q)), _mm_set1_ps(float(span.width))));
-    int32_t z = WrapAdd(a.z, WrapMul(dz, span.clipped));
-    __m128i q = span.clipped > 0 ? _mm_add_epi32(a.q, MultiplyLanes(dq, span.clipped)) : a.q;
+    const CoordPairSpanStart start(a, b, span);
+    const int32_t dz = start.dz;
+    const __m128i dq = start.dq;
+    int32_t z = start.z;
+    __m128i q = start.q;
 
     const int32_t count = span.count;
     const int32_t offset = int32_t(y) * target.width + span.left;
@@ -116,18 +86,12 @@ void DoubleTexturedRow(int16_t y, RowEnd a, RowEnd b, const DoubleTexturedMaps& 
         z = WrapAdd(z, WrapMul(dz, done));
         q = _mm_add_epi32(q, MultiplyLanes(dq, done));
     }
-    int32_t u = LaneValue<0>(q), v = LaneValue<1>(q), mu = LaneValue<2>(q), mv = LaneValue<3>(q);
-    const int32_t du = LaneValue<0>(dq), dv = LaneValue<1>(dq), dmu = LaneValue<2>(dq), dmv = LaneValue<3>(dq);
-    for (int32_t i = 0; i < (count & 3); ++i) {
-        if (z < depth[i]) {
-            frame[i] = TexelProduct(maps.texture[TexelIndex(u, v)], maps.environmentMap[TexelIndex(mu, mv)]);
-            depth[i] = z;
+    CoordPairPixel p(z, q, dz, dq);
+    for (int32_t i = 0; i < (count & 3); ++i, p.Step()) {
+        if (p.z < depth[i]) {
+            frame[i] = TexelProduct(maps.texture[TexelIndex(p.u, p.v)], maps.environmentMap[TexelIndex(p.mu, p.mv)]);
+            depth[i] = p.z;
         }
-        z = WrapAdd(z, dz);
-        u = WrapAdd(u, du);
-        v = WrapAdd(v, dv);
-        mu = WrapAdd(mu, dmu);
-        mv = WrapAdd(mv, dmv);
     }
 }
 

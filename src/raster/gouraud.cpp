@@ -15,19 +15,6 @@ constexpr int BlueLane = 0, GreenLane = 1, RedLane = 2, DepthLane = 3;
 // Clears the fraction of the channel lanes and keeps the depth lane whole.
 inline __m128i ChannelIntegerMask() { return _mm_setr_epi32(~0xff, ~0xff, ~0xff, -1); }
 
-template <int Lane>
-inline __m128i Broadcast(__m128i v)
-{
-    return _mm_shuffle_epi32(v, Lane * 0x55);
-}
-
-// The lane vector of one quantity from the start values and the slopes as floats.
-template <int Lane>
-inline __m128i StartLanes(__m128i start, __m128 slopes)
-{
-    return LaneStart(Broadcast<Lane>(start), _mm_shuffle_ps(slopes, slopes, Lane * 0x55));
-}
-
 // Blue, green, red lanes of v (8.8) to bytes with saturation and alpha 0xff: one pixel.
 inline uint32_t PixelOf(__m128i v)
 {

@@ -1,6 +1,7 @@
 #include "raster/gouraud_textured.h"
 
 #include "raster/span_setup.h"
+#include "raster/texel_index.h"
 #include "raster/triangle_setup.h"
 
 namespace {
@@ -52,8 +53,7 @@ void GouraudTexturedRow(int16_t y, RowEnd a, RowEnd b, const uint32_t* texture, 
     int32_t* const depth = target.depth + offset;
     for (int32_t i = 0; i < span.count; ++i) {
         if (z < depth[i]) {
-            const uint32_t index = (((uint32_t(v) >> 8) << 9) + (uint32_t(u) >> 8)) & MapIndexBits;
-            frame[i] = Modulate(texture[index], bgrz);
+            frame[i] = Modulate(texture[TexelIndex(u, v)], bgrz);
             depth[i] = z;
         }
         bgrz = _mm_add_epi32(bgrz, dbgrz);

@@ -103,6 +103,21 @@ inline int32_t LaneValue(__m128i v)
     return _mm_cvtsi128_si32(_mm_shuffle_epi32(v, Lane * 0x55));
 }
 
+// Lane `Lane` of v in every lane.
+template <int Lane>
+inline __m128i Broadcast(__m128i v)
+{
+    return _mm_shuffle_epi32(v, Lane * 0x55);
+}
+
+// The four-pixel lane vector of quantity `Lane` of a span: its start value and its slope (as a
+// float) taken from lane `Lane` of the vectors of all quantities, lane i at start + i * slope.
+template <int Lane>
+inline __m128i StartLanes(__m128i start, __m128 slopes)
+{
+    return LaneStart(Broadcast<Lane>(start), _mm_shuffle_ps(slopes, slopes, Lane * 0x55));
+}
+
 // Lanes of `value` where mask is all ones, lanes of `old` elsewhere.
 inline __m128i Blend(__m128i mask, __m128i value, __m128i old)
 {

@@ -1,6 +1,7 @@
 #include "raster/depth_lines.h"
 
 #include "raster/line_walk.h"
+#include "raster/texel_index.h"
 
 // ---------------------------------------------------------------------------------------------
 // Depth and the coordinate pair step in 24.8 from P's values. A pixel that passes the strict
@@ -23,7 +24,7 @@ void DrawTexturedLine(const TexturedLineEnd& a, const TexturedLineEnd& b, const 
     int32_t* const depth = target.depth;
     WalkLine(line, target.width, [&](int32_t at) {
         if (z < depth[at]) {
-            frame[at] = map[((uint32_t(v >> 8) << 9) + uint32_t(u >> 8)) & MapIndexBits];
+            frame[at] = map[TexelIndex(u, v)];
             depth[at] = z;
         }
         z = WrapAdd(z, dz);

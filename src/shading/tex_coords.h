@@ -10,9 +10,6 @@ struct TexCoord {
 };
 static_assert(sizeof(TexCoord) == 4, "TexCoord is two 16-bit words");
 
-// The pair as the rasterizers take it: u in the low 16 bits, v in the high 16 bits.
-inline uint32_t PackTexCoord(TexCoord t) { return uint32_t(t.u) | uint32_t(t.v) << 16; }
-
 // The coordinate of one object-space vertex under a "tex. mapp." projection (TexMappingOption),
 // each component rounded to nearest, ties to even, as a signed 16-bit value.
 TexCoord ProjectTexCoord(const Vec3& vertex, uint8_t projection);

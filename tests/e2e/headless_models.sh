@@ -107,7 +107,7 @@ fi
 # --bench: one line per drawing model that exists, then the summary.
 "$bin" --bench --screen 800x500 --frames 3 --seed 1 ball.3ds > bench.txt
 grep -Eq '^bench model=1 frames=3 ms_per_frame=[0-9.]+ min=[0-9.]+ max=[0-9.]+$' bench.txt
-test "$(grep -c '^bench model=' bench.txt)" -eq 5
-test "$(wc -l < bench.txt)" -eq 6
-tail -n 1 bench.txt | grep -q '^bench summary models=5 frames=15 ' 
+test "$(grep -c "^bench model=" bench.txt)" -eq 8
+test "$(wc -l < bench.txt)" -eq 9
+tail -n 1 bench.txt | grep -q "^bench summary models=8 frames=24 "
 echo "headless models: ok"

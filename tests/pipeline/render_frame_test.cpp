@@ -10,6 +10,7 @@
 #include "pipeline/screen.h"
 #include "raster/raster_target.h"
 #include "shading/lights.h"
+#include "shading/texture.h"
 
 // Every allocation of this test program is counted, to show that frames allocate nothing.
 static std::atomic<long> Allocations{0};
@@ -128,6 +129,40 @@ TEST_F(RenderFrameTest, DepthClearAndProjection)
     float depth;
     std::memcpy(&depth, &Screen.DepthBuffer[60 * Screen.ViewWidth + 100], 4);
     EXPECT_EQ(depth, 995.0f);
+}
+
+// Every corner with the normal (0.6, 0, -0.8), so the environment coordinate (408, 255), and
+// the texture coordinate (7, 9). The environment model samples column 408, row 255; the bump
+// model on a flat bump map reads the pair transposed; the texture model the texel (7, 9).
+TEST_F(RenderFrameTest, TexturedModelsTakeTheirCornerCoordinates)
+{
+    MakeObject({{-50, -20, 0}, {50, -20, 0}, {0, 30, 0}}, {{0, 1, 2}}, Vec3{0.6f, 0, -0.8f});
+    for (int i = 0; i < 3; ++i)
+        Object.TexCoords[i] = TexCoord{7, 9};
+    ResetTextures();
+    Textures.Texture[9 * MapSize + 7] = 0x00abcdef;
+    // The initial lights make the map symmetric about its diagonal: mark the two texels.
+    Lighting.EnvironmentMap[255 * MapSize + 408] = 0xff112233;
+    Lighting.EnvironmentMap[408 * MapSize + 255] = 0xff445566;
+    const struct {
+        uint8_t model;
+        uint32_t pixel;
+    } cases[] = {
+        {EnvironmentMapping, 0xff112233},
+        {BumpMapping, 0xff445566},
+        {TextureMapping, 0x00abcdef},
+    };
+    for (const auto& c : cases) {
+        RenderFrame(Model(c.model));
+        EXPECT_EQ(Pixel(100, 50), c.pixel) << "model " << int(c.model);
+        EXPECT_EQ(Screen.DepthBuffer[50 * Screen.ViewWidth + 100], 1000 * 256) << "model " << int(c.model);
+    }
+    // A texture coordinate of 512 rejects the face in the texture model only.
+    Object.TexCoords[1] = TexCoord{512, 9};
+    RenderFrame(Model(TextureMapping));
+    EXPECT_EQ(Pixel(100, 50), 0u);
+    RenderFrame(Model(BumpMapping));
+    EXPECT_NE(Pixel(100, 50), 0u);
 }
 
 TEST_F(RenderFrameTest, NonFiniteNormalsStayInsideTheMaps)

@@ -100,3 +100,12 @@ inline std::vector<uint32_t> RandomMap(uint32_t seed)
         texel = uint32_t(engine());
     return map;
 }
+
+// A 512 x 512 map whose texel i holds tag | i: every sample tells where it was taken.
+inline std::vector<uint32_t> IndexMap(uint32_t tag)
+{
+    std::vector<uint32_t> map(512 * 512);
+    for (uint32_t i = 0; i < map.size(); ++i)
+        map[i] = tag | i;
+    return map;
+}

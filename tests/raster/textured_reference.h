@@ -8,9 +8,11 @@
 #include <utility>
 
 #include "math/fixed_point.h"
+#include "raster/bump.h"
 #include "raster/bump_textured.h"
 #include "raster/double_textured.h"
 #include "raster/gouraud_textured.h"
+#include "raster/textured.h"
 #include "span_reference.h"
 
 namespace reference {
@@ -164,10 +166,13 @@ inline void BumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2,
             ScaledSlope{});
 }
 
-// Depth slope truncated, coordinate slopes rounded from single precision; lanes of a group
-// carry the lane-start rounding (SpanOffset), the count % 4 single pixels continue exactly.
-inline void DoubleTexturedSpan(int16_t y, DoubleTexturedSpanEnd a, DoubleTexturedSpanEnd b,
-                               const DoubleTexturedMaps& maps, const RasterTarget& t)
+// The depth and coordinates z, u, v, mu, mv of a coordinate-pair span: depth slope truncated,
+// coordinate slopes rounded from single precision, the left clip exact. pixel(q) gives the
+// colour of each visited pixel that passes the depth test (whose depth is then written). With
+// `grouped`, lanes of the four-pixel groups carry the lane-start rounding (SpanOffset) and the
+// count % 4 single pixels continue exactly; otherwise every pixel is start + k * slope.
+template <class End, class Pixel>
+void CoordPairSpan(int16_t y, End a, End b, const RasterTarget& t, bool grouped, Pixel&& pixel)
 {
     if (y < 0 || y >= t.height || a.x == b.x)
         return;
@@ -190,13 +195,21 @@ inline void DoubleTexturedSpan(int16_t y, DoubleTexturedSpanEnd a, DoubleTexture
     for (int32_t k = 0; k < count; ++k) {
         int32_t q[5];
         for (int i = 0; i < 5; ++i)
-            q[i] = WrapAdd(q0[i], SpanOffset(dq[i], k, count));
+            q[i] = WrapAdd(q0[i], grouped ? SpanOffset(dq[i], k, count) : WrapMul(k, dq[i]));
         const int32_t at = y * t.width + left + k;
         if (q[0] >= t.depth[at])
             continue;
-        t.frame[at] = Product(maps.texture[MapIndex(q[1], q[2])], maps.environmentMap[MapIndex(q[3], q[4])]);
+        t.frame[at] = pixel(q);
         t.depth[at] = q[0];
     }
+}
+
+inline void DoubleTexturedSpan(int16_t y, DoubleTexturedSpanEnd a, DoubleTexturedSpanEnd b,
+                               const DoubleTexturedMaps& maps, const RasterTarget& t)
+{
+    CoordPairSpan(y, a, b, t, true, [&](const int32_t* q) {
+        return Product(maps.texture[MapIndex(q[1], q[2])], maps.environmentMap[MapIndex(q[3], q[4])]);
+    });
 }
 
 // x and z step with 256 (truncating); each coordinate by difference * (255 * estimate of 1 / dy),
@@ -226,6 +239,84 @@ inline void DoubleTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p
     Walk<5>({corner(p0, t0, e0, z0), corner(p1, t1, e1, z1), corner(p2, t2, e2, z2)},
             [&](int16_t y, auto& l, auto& s, bool, auto&) { DoubleTexturedSpan(y, end(l), end(s), maps, t); },
             CoordPairSlope{});
+}
+
+// Affine textured: slopes truncated, lanes of a group with the lane-start rounding, the nearest-
+// lower texel with the index wrapped over the map.
+inline void TexturedSpan(int16_t y, TexturedSpanEnd a, TexturedSpanEnd b, const uint32_t* map, const RasterTarget& t)
+{
+    if (y < 0 || y >= t.height || a.x == b.x)
+        return;
+    if (a.x > b.x)
+        std::swap(a, b);
+    int32_t left = a.x, right = b.x;
+    if (left >= t.width || right <= 0)
+        return;
+    const int32_t width = right - left;
+    const int32_t du = WrapSub(b.u, a.u) / width, dv = WrapSub(b.v, a.v) / width, dz = WrapSub(b.z, a.z) / width;
+    const int32_t n = left < 0 ? -left : 0;
+    const int32_t u0 = WrapAdd(a.u, WrapMul(du, n)), v0 = WrapAdd(a.v, WrapMul(dv, n)), z0 = WrapAdd(a.z, WrapMul(dz, n));
+    left += n;
+    right = std::min<int32_t>(right, t.width);
+    const int32_t count = right - left;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t at = y * t.width + left + k;
+        const int32_t z = WrapAdd(z0, SpanOffset(dz, k, count));
+        if (z >= t.depth[at])
+            continue;
+        t.frame[at] = map[MapIndex(WrapAdd(u0, SpanOffset(du, k, count)), WrapAdd(v0, SpanOffset(dv, k, count)))];
+        t.depth[at] = z;
+    }
+}
+
+// Rejected before any row: a corner coordinate outside 0..511 (signed), or all three corners
+// below and right of the view.
+inline void TexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord c0, MapCoord c1, MapCoord c2,
+                             int16_t z0, int16_t z1, int16_t z2, const uint32_t* map, const RasterTarget& t)
+{
+    const PackedPoint p[3] = {p0, p1, p2};
+    const MapCoord c[3] = {c0, c1, c2};
+    bool below = true, right = true;
+    for (int i = 0; i < 3; ++i) {
+        below = below && PackedY(p[i]) >= t.height;
+        right = right && PackedX(p[i]) >= t.width;
+        for (int16_t coord : {int16_t(MapCoordU(c[i])), int16_t(MapCoordV(c[i]))})
+            if (coord < 0 || coord > 511)
+                return;
+    }
+    if (below && right)
+        return;
+    auto corner = [](PackedPoint p, MapCoord c, int16_t z) {
+        return Corner<3>{PackedY(p), {PackedX(p), MapCoordU(c), MapCoordV(c), z}};
+    };
+    auto end = [](const std::array<int32_t, 4>& v) { return TexturedSpanEnd{int16_t(v[0] >> 8), v[1], v[2], v[3]}; };
+    Walk<3>({corner(p0, c0, z0), corner(p1, c1, z1), corner(p2, c2, z2)},
+            [&](int16_t y, auto& l, auto& s, bool, auto&) { TexturedSpan(y, end(l), end(s), map, t); });
+}
+
+// Bump-mapped, one pixel at a time: black (and the depth written) where the bumped lookup
+// leaves the map.
+inline void BumpSpan(int16_t y, BumpSpanEnd a, BumpSpanEnd b, const BumpMaps& maps, const RasterTarget& t)
+{
+    CoordPairSpan(y, a, b, t, false, [&](const int32_t* q) {
+        uint32_t environment;
+        return BumpedEnvironment(q[1], q[2], q[3], q[4], maps.bumpMap, environment) ? maps.environmentMap[environment]
+                                                                                     : 0u;
+    });
+}
+
+inline void BumpTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1, MapCoord t2,
+                         MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1, int16_t z2, const BumpMaps& maps,
+                         const RasterTarget& t)
+{
+    auto corner = [](PackedPoint p, MapCoord m, MapCoord e, int16_t z) {
+        return Corner<5>{PackedY(p), {PackedX(p), z, MapCoordU(m), MapCoordV(m), MapCoordU(e), MapCoordV(e)}};
+    };
+    auto end = [](const std::array<int32_t, 6>& v) {
+        return BumpSpanEnd{int16_t(v[0] >> 8), v[1], v[2], v[3], v[4], v[5]};
+    };
+    Walk<5>({corner(p0, t0, e0, z0), corner(p1, t1, e1, z1), corner(p2, t2, e2, z2)},
+            [&](int16_t y, auto& l, auto& s, bool, auto&) { BumpSpan(y, end(l), end(s), maps, t); }, CoordPairSlope{});
 }
 
 } // namespace reference

@@ -1,0 +1,22 @@
+// The texel of a 24.8 coordinate pair in a 512 x 512 map: index (row >> 8) * 512 + (column >> 8),
+// the shifts arithmetic (the nearest-lower texel), wrapped over the whole map, so a column past
+// 511 runs into the next row and a row past 511 wraps to row 0.
+#pragma once
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "raster/lane_constants.h"
+#include "raster/raster_target.h"
+
+inline uint32_t TexelIndex(int32_t column, int32_t row)
+{
+    return ((uint32_t(row >> 8) << 9) + uint32_t(column >> 8)) & MapIndexBits;
+}
+
+// Four at once.
+inline __m128i TexelIndices(__m128i column, __m128i row)
+{
+    const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(MapIndexMask));
+    return _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(row, 8), 9), _mm_srai_epi32(column, 8)), mask);
+}
