@@ -85,9 +85,10 @@ bool SubdivideTriangles()
     if (Object.VertexCount > SubdivisionLimit || Object.FaceCount > SubdivisionLimit)
         return false;
     const uint32_t vertexCount = Object.VertexCount, faceCount = Object.FaceCount;
-    // Room behind the vertices for the 16-byte loads, as every vertex array has.
+    // Room behind the vertices for the 16-byte loads, as every vertex array has; one spare face
+    // so that an object without faces still gets a block.
     Vec3* vertices = static_cast<Vec3*>(std::calloc(1, 12 * (vertexCount + 3 * faceCount) + 20));
-    Face* faces = static_cast<Face*>(std::calloc(1, 6 * 4 * faceCount + 6));
+    Face* faces = static_cast<Face*>(std::calloc(1, 6 * (4 * faceCount + 1)));
     EdgeTable edges;
     if (!vertices || !faces || !edges.Allocate(3 * faceCount)) {
         std::free(vertices);
