@@ -8,8 +8,10 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  # Window tests under a virtual display, the fuzzers (clang's libFuzzer) and dump checks.
-  packages+=(clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils imagemagick python3)
+  # Window tests under a virtual display, the fuzzers (clang's libFuzzer), dump checks, and the
+  # checks of the installed manual page, desktop entry and MIME types.
+  packages+=(clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils imagemagick python3
+             groff-base desktop-file-utils shared-mime-info libglib2.0-bin)
 fi
 
 missing=()

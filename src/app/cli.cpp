@@ -5,21 +5,19 @@
 
 #include "pipeline/render_frame.h"
 
-const char* const UsageText =
-    "usage: trivolta [--screen WxH] [OBJECT]\n"
-    "       trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT\n"
-    "       trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT\n"
-    "       trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT\n"
-    "       trivolta --help\n";
+// One text for the usage of an error message and the head of --help.
+#define TRIVOLTA_USAGE                                                                                     \
+    "usage: trivolta [--screen WxH] [OBJECT]\n"                                                            \
+    "       trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT\n"                        \
+    "       trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT\n"  \
+    "       trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT\n"                    \
+    "       trivolta --help\n"
+
+const char* const UsageText = TRIVOLTA_USAGE;
 
 const char* const HelpText =
     "Trivolta: a software 3D renderer and test bench for scan conversion.\n"
-    "\n"
-    "usage: trivolta [--screen WxH] [OBJECT]\n"
-    "       trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT\n"
-    "       trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT\n"
-    "       trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT\n"
-    "       trivolta --help\n"
+    "\n" TRIVOLTA_USAGE
     "\n"
     "OBJECT is a 3DS or ASC mesh; without one the window asks with the open-file dialog.\n"
     "\n"
@@ -35,7 +33,7 @@ const char* const HelpText =
     "  --model N          --bench: time drawing model N (0 to 13) only; repeat for more models\n"
     "  --csv FILE         --bench: also write the figures to FILE as CSV, one row per model\n"
     "  --gallery OUT.png  write a contact sheet of the fourteen drawing models to OUT.png\n"
-    "  --help             print this text\n"
+    "  --help, -h         print this text\n"
     "\n"
     "Script commands ('#' starts a comment):\n"
     "  frame [N]                   N passes of the main loop (default 1)\n"
