@@ -1,4 +1,5 @@
-// What platform.cpp needs of the desktop backend (SDL2 window, GTK file chooser).
+// What the Linux window system (desktop_window_system.cpp) needs of the SDL2 window and the GTK
+// file chooser.
 // Only the platform layer includes this.
 #pragma once
 #include <cstdint>

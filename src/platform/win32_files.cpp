@@ -1,0 +1,100 @@
+// Whole-file reading and the replacing write on Windows.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+// The system's text for an error code, without its line end.
+std::string ErrorText(DWORD code)
+{
+    char text[512];
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                             sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' '))
+        --n;
+    if (n == 0)
+        return "error " + std::to_string(code);
+    return std::string(text, n);
+}
+
+// ReadFile and WriteFile move at most 4 GiB - 1 at a time.
+constexpr size_t ChunkBytes = size_t(1) << 30;
+} // namespace
+
+bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = "is a folder";
+        return false;
+    }
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = ErrorText(GetLastError());
+        return false;
+    }
+    bool ok = false;
+    LARGE_INTEGER size;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        error = "not a regular file";
+    } else if (!GetFileSizeEx(file, &size)) {
+        error = ErrorText(GetLastError());
+    } else {
+        std::vector<uint8_t> data(size_t(size.QuadPart));
+        size_t done = 0;
+        ok = true;
+        while (ok && done < data.size()) {
+            const DWORD want = DWORD(std::min(data.size() - done, ChunkBytes));
+            DWORD got = 0;
+            if (!ReadFile(file, data.data() + done, want, &got, nullptr)) {
+                error = ErrorText(GetLastError());
+                ok = false;
+            } else if (got == 0) {
+                error = "file shrank while reading";
+                ok = false;
+            }
+            done += got;
+        }
+        if (ok)
+            bytes.swap(data);
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string& error)
+{
+    const std::string temp = path + ".tmp-" + std::to_string(GetCurrentProcessId());
+    const HANDLE file =
+        CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = ErrorText(GetLastError());
+        return false;
+    }
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    DWORD failure = 0; // error code of the first step that failed
+    for (size_t done = 0; done < size && !failure;) {
+        const DWORD want = DWORD(std::min(size - done, ChunkBytes));
+        DWORD written = 0;
+        if (!WriteFile(file, p + done, want, &written, nullptr))
+            failure = GetLastError();
+        else if (written == 0)
+            failure = ERROR_WRITE_FAULT;
+        done += written;
+    }
+    if (!failure && !FlushFileBuffers(file))
+        failure = GetLastError();
+    if (!CloseHandle(file) && !failure)
+        failure = GetLastError();
+    if (!failure && !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failure = GetLastError();
+    if (failure) {
+        error = ErrorText(failure);
+        DeleteFileA(temp.c_str());
+    }
+    return failure == 0;
+}
