@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Trivolta need, if missing.
+#   install-deps.sh            the Linux build
+#   install-deps.sh --windows  also the mingw-w64 cross-build of the Windows program
+#   install-deps.sh --tests    everything the test command needs (both builds and Wine)
 set -euo pipefail
 
 packages=(
@@ -7,12 +10,20 @@ packages=(
   libsdl2-dev libgtk-3-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
 )
-if [ "${1:-}" = "--tests" ]; then
-  # Window tests under a virtual display, the fuzzers (clang's libFuzzer), dump checks, and the
-  # checks of the installed manual page, desktop entry and MIME types.
-  packages+=(clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils imagemagick python3
-             groff-base desktop-file-utils shared-mime-info libglib2.0-bin)
-fi
+windows=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev)
+case "${1:-}" in
+  "") ;;
+  --windows) packages+=("${windows[@]}") ;;
+  --tests)
+    # Window tests under a virtual display, the fuzzers (clang's libFuzzer), dump checks, the
+    # checks of the installed manual page, desktop entry and MIME types, and the Windows
+    # program under Wine.
+    packages+=(clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils imagemagick python3
+               groff-base desktop-file-utils shared-mime-info libglib2.0-bin)
+    packages+=("${windows[@]}" wine64)
+    ;;
+  *) echo "usage: $0 [--windows | --tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

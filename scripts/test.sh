@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the object-reader fuzzers for a bounded time.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows program under Wine, and the
+# object-reader fuzzers for a bounded time.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -18,6 +19,10 @@ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVO
 cmake --build "$top/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"
+
+echo "== build the Windows program (mingw-w64) and test it under Wine"
+"$top/scripts/build-windows.sh" "$top/build-windows" -DTRIVOLTA_NATIVE_PROGRAM="$top/build/trivolta"
+ctest --test-dir "$top/build-windows" --output-on-failure -j "$jobs"
 
 if [ -x "$top/fuzz/run.sh" ]; then
   echo "== fuzz the object readers (${fuzz_seconds} s each)"
