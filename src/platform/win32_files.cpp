@@ -22,6 +22,21 @@ std::string ErrorText(DWORD code)
 
 // ReadFile and WriteFile move at most 4 GiB - 1 at a time.
 constexpr size_t ChunkBytes = size_t(1) << 30;
+
+// Writes everything to file; 0, or the error code of the first step that failed.
+DWORD WriteAll(HANDLE file, const void* bytes, size_t size)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    for (size_t done = 0; done < size;) {
+        DWORD written = 0;
+        if (!WriteFile(file, p + done, DWORD(std::min(size - done, ChunkBytes)), &written, nullptr))
+            return GetLastError();
+        if (written == 0)
+            return ERROR_WRITE_FAULT;
+        done += written;
+    }
+    return 0;
+}
 } // namespace
 
 bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
@@ -66,6 +81,28 @@ bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std:
     return ok;
 }
 
+NewFileResult PlatformWriteNewFile(const std::string& path, const void* bytes, size_t size, std::string& error)
+{
+    // CREATE_NEW claims the name in one step, so two writers never share a name.
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS)
+            return NewFileResult::Exists;
+        error = ErrorText(code);
+        return NewFileResult::Failed;
+    }
+    DWORD failure = WriteAll(file, bytes, size);
+    if (!CloseHandle(file) && !failure)
+        failure = GetLastError();
+    if (!failure)
+        return NewFileResult::Created;
+    error = ErrorText(failure);
+    DeleteFileA(path.c_str());
+    return NewFileResult::Failed;
+}
+
 bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string& error)
 {
     const std::string temp = path + ".tmp-" + std::to_string(GetCurrentProcessId());
@@ -75,17 +112,7 @@ bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size
         error = ErrorText(GetLastError());
         return false;
     }
-    const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    DWORD failure = 0; // error code of the first step that failed
-    for (size_t done = 0; done < size && !failure;) {
-        const DWORD want = DWORD(std::min(size - done, ChunkBytes));
-        DWORD written = 0;
-        if (!WriteFile(file, p + done, want, &written, nullptr))
-            failure = GetLastError();
-        else if (written == 0)
-            failure = ERROR_WRITE_FAULT;
-        done += written;
-    }
+    DWORD failure = WriteAll(file, bytes, size); // error code of the first step that failed
     if (!failure && !FlushFileBuffers(file))
         failure = GetLastError();
     if (!CloseHandle(file) && !failure)

@@ -20,10 +20,12 @@ mkdir -p "$scratch"
 cd "$scratch"
 
 # models NAME: for each of the fourteen options of "dr. model", whichever models exist, a frame
-# with its frame and depth dumps; Space steps through all of them and back to the first.
+# with its frame and depth dumps, named by the model; Space steps from the first model (1)
+# through all of them and back.
 models() {
-    for i in $(seq -w 0 13); do
-        printf 'frame 2\ndump frame %s-%s.raw\ndump depth %s-%s-depth.raw\nkey SPACE\n' "$1" "$i" "$1" "$i"
+    for step in $(seq 0 13); do
+        local model=$(((1 + step) % 14))
+        printf 'frame 2\ndump frame %s-%02d.raw\ndump depth %s-%02d-depth.raw\nkey SPACE\n' "$1" $model "$1" $model
     done
 }
 # Settings that change the picture: motion blur on, the xz projection, the XOR texture, bumps
@@ -31,12 +33,14 @@ models() {
 settings() {
     printf 'key F1\nkey F5\nkey F7\nkey F6\nkey TAB\nkey F12\nkey ADD\nrdown 50 60\nmove 80 20\nrup 80 20\n'
 }
+# A RAW texture of 512 x 512 pixels, loaded on key X.
+python3 -c 'import sys; open(sys.argv[1], "wb").write(bytes((i * 7 + (i >> 11) * 13) & 255 for i in range(786432)))' texture.raw
 {
     models plain
     echo "dump panel panel.raw"
     settings
     models styled
-    printf 'key D\nkey T\nkey F8\n'
+    printf 'key D\nkey T\nkey F8\ndialog ../texture.raw\nkey X\nkey P\n'
     models operated
     # The other current objects; a left drag in the view turns a generated object's segment.
     for o in 1 2 3 4 5; do
@@ -65,6 +69,13 @@ compare() {
     if [ "$native_rc" -ne "$wine_rc" ]; then
         echo "FAIL $name: exit code $wine_rc under Wine, $native_rc on Linux"
         sed 's/^/  windows: /' windows/out.txt | tail -n 3
+        failures=$((failures + 1))
+        return
+    fi
+    # What they print is the same too (a failed RAW load or save would show here).
+    if ! cmp -s native/out.txt windows/out.txt; then
+        echo "FAIL $name: the programs printed different output"
+        diff native/out.txt windows/out.txt | head -n 5
         failures=$((failures + 1))
         return
     fi

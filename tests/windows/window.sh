@@ -194,6 +194,31 @@ xdotool keyup space
 distinct="$(printf '%s\n' "${seen[@]}" | sort -u | wc -l)"
 [ "$distinct" -ge 3 ] || fail "holding Space showed only $distinct labels"
 
+echo "== X asks for a RAW texture; an unusable one shows the message box and the program goes on"
+windows_object="$("$wine" winepath -w "$object" 2> /dev/null | tr -d '\r')" # far too small
+desktop_keys "$wid" x
+if dialog="$(desktop_window Open)"; then
+    sleep 0.5
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 10 "$windows_object"
+    xdotool key Return
+    if box="$(desktop_window Error)"; then
+        sleep 0.3
+        xdotool windowfocus --sync "$box"
+        xdotool key Return
+        sleep 0.5
+        kill -0 "$app_pid" 2> /dev/null || fail "the program ended after the RAW message box"
+        # The window still answers: the next model's label shows.
+        before="$(label_digest raw_before)"
+        desktop_keys "$wid" space
+        label_change_from "$before" raw_after > /dev/null || fail "no input reaches the window after the RAW message box"
+    else
+        fail "no box titled \"Error\" for the unusable RAW file"
+    fi
+else
+    fail "key X brought up no dialog titled \"Open\""
+fi
+
 echo "== Escape ends the program with exit code 0"
 desktop_keys "$wid" Escape
 desktop_expect_exit "Escape" 0
