@@ -85,7 +85,14 @@ int RunStartup(const CommandLine& commandLine)
     }
 
     // The client area is the screen plus 30 rows: the view is stretched 30 rows taller.
-    PlatformCreateWindow(WindowCaption, Screen.ScreenWidth, Screen.ScreenHeight + LabelStripHeight, MainWindowProc);
+    // Without its window the program would run unseen until killed; the window system has
+    // said why on standard error.
+    if (!PlatformCreateWindow(WindowCaption, Screen.ScreenWidth, Screen.ScreenHeight + LabelStripHeight,
+                              MainWindowProc)) {
+        FreeScreenBuffers();
+        PlatformStop();
+        return 1;
+    }
     Segments = SegmentState();
     Input = InputState();
     ResetPanel();

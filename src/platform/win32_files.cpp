@@ -5,10 +5,9 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32_window.h"
 
-namespace {
-// The system's text for an error code, without its line end.
-std::string ErrorText(DWORD code)
+std::string Win32ErrorText(DWORD code)
 {
     char text[512];
     DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
@@ -19,6 +18,8 @@ std::string ErrorText(DWORD code)
         return "error " + std::to_string(code);
     return std::string(text, n);
 }
+
+namespace {
 
 // ReadFile and WriteFile move at most 4 GiB - 1 at a time.
 constexpr size_t ChunkBytes = size_t(1) << 30;
@@ -49,7 +50,7 @@ bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std:
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = ErrorText(GetLastError());
+        error = Win32ErrorText(GetLastError());
         return false;
     }
     bool ok = false;
@@ -57,7 +58,7 @@ bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std:
     if (GetFileType(file) != FILE_TYPE_DISK) {
         error = "not a regular file";
     } else if (!GetFileSizeEx(file, &size)) {
-        error = ErrorText(GetLastError());
+        error = Win32ErrorText(GetLastError());
     } else {
         std::vector<uint8_t> data(size_t(size.QuadPart));
         size_t done = 0;
@@ -66,7 +67,7 @@ bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std:
             const DWORD want = DWORD(std::min(data.size() - done, ChunkBytes));
             DWORD got = 0;
             if (!ReadFile(file, data.data() + done, want, &got, nullptr)) {
-                error = ErrorText(GetLastError());
+                error = Win32ErrorText(GetLastError());
                 ok = false;
             } else if (got == 0) {
                 error = "file shrank while reading";
@@ -90,7 +91,7 @@ NewFileResult PlatformWriteNewFile(const std::string& path, const void* bytes, s
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS)
             return NewFileResult::Exists;
-        error = ErrorText(code);
+        error = Win32ErrorText(code);
         return NewFileResult::Failed;
     }
     DWORD failure = WriteAll(file, bytes, size);
@@ -98,7 +99,7 @@ NewFileResult PlatformWriteNewFile(const std::string& path, const void* bytes, s
         failure = GetLastError();
     if (!failure)
         return NewFileResult::Created;
-    error = ErrorText(failure);
+    error = Win32ErrorText(failure);
     DeleteFileA(path.c_str());
     return NewFileResult::Failed;
 }
@@ -109,7 +110,7 @@ bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size
     const HANDLE file =
         CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = ErrorText(GetLastError());
+        error = Win32ErrorText(GetLastError());
         return false;
     }
     DWORD failure = WriteAll(file, bytes, size); // error code of the first step that failed
@@ -120,7 +121,7 @@ bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size
     if (!failure && !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failure = GetLastError();
     if (failure) {
-        error = ErrorText(failure);
+        error = Win32ErrorText(failure);
         DeleteFileA(temp.c_str());
     }
     return failure == 0;

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstdio>
+
 #include "platform/win32_window.h"
 #include "platform/window_system.h"
 
@@ -113,6 +115,13 @@ bool WindowSystemStart()
 {
     S = Win32State();
     S.instance = GetModuleHandleA(nullptr);
+    // The program is a console program, so that headless runs, the benchmark and its messages
+    // work from a command prompt. Started from the desktop it gets a console window of its own,
+    // which the window does not need; a console shared with a shell (or Wine's hidden one) stays.
+    DWORD consoleProcesses[2];
+    const HWND console = GetConsoleWindow();
+    if (console && IsWindowVisible(console) && GetConsoleProcessList(consoleProcesses, 2) == 1)
+        FreeConsole();
     // Screen metrics and copies in real pixels: the layout is made for the screen's pixels,
     // and a scaled desktop would otherwise stretch the whole window.
     SetProcessDPIAware();
@@ -143,8 +152,11 @@ bool WindowSystemScreenSize(uint16_t& width, uint16_t& height)
 bool WindowSystemCreateWindow(const char* caption, int clientWidth, int clientHeight, WindowProcedure procedure)
 {
     WindowSystemDestroyWindow();
-    if (!RegisterWindowClass())
+    if (!RegisterWindowClass()) {
+        std::fprintf(stderr, "trivolta: cannot register the window class: %s\n",
+                     Win32ErrorText(GetLastError()).c_str());
         return false;
+    }
     // The outer size for the style the window has, so the client area is exactly the size asked.
     RECT rect = {0, 0, clientWidth, clientHeight};
     AdjustWindowRect(&rect, WindowStyle, FALSE);
@@ -154,6 +166,7 @@ bool WindowSystemCreateWindow(const char* caption, int clientWidth, int clientHe
     S.window = CreateWindowExA(0, WindowClassName, caption, WindowStyle, 0, 0, S.outerWidth, S.outerHeight, nullptr,
                                nullptr, S.instance, nullptr);
     if (!S.window) {
+        std::fprintf(stderr, "trivolta: cannot create the window: %s\n", Win32ErrorText(GetLastError()).c_str());
         S.procedure = nullptr;
         return false;
     }

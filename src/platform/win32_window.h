@@ -2,6 +2,11 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
+// The system's text for an error code, without its line end.
+std::string Win32ErrorText(DWORD code);
+
 // The main window, or null before it is created and after it is destroyed.
 HWND Win32MainWindow();
 

@@ -279,4 +279,11 @@ else
     fail "no box titled \"Error\" appeared"
 fi
 
+echo "== without a display the program says so and ends with 1"
+timeout 60 env -u DISPLAY "$bin" --screen 1200x700 "$object" > /dev/null 2> "$scratch/nodisplay.stderr"
+rc=$?
+[ "$rc" = 1 ] || fail "without a display: exit code $rc, expected 1"
+grep -q '^trivolta: cannot create the window' "$scratch/nodisplay.stderr" ||
+    fail "without a display: no word of the window on standard error"
+
 desktop_finish
