@@ -72,7 +72,9 @@ compare() {
         failures=$((failures + 1))
         return
     fi
-    # What they print is the same too (a failed RAW load or save would show here).
+    # What they print is the same too (a failed RAW load or save would show here), but for
+    # the line ends of Windows text output.
+    tr -d '\r' < windows/out.txt > windows/out.lf && mv windows/out.lf windows/out.txt
     if ! cmp -s native/out.txt windows/out.txt; then
         echo "FAIL $name: the programs printed different output"
         diff native/out.txt windows/out.txt | head -n 5
