@@ -96,11 +96,8 @@ int RunBench(const BenchOptions& options)
     const uint8_t savedModel = Panel.Buttons[BtnDrawModel].option;
     double totalMs = 0, sumMedians = 0;
     for (uint8_t model = 0; model < DrawModelCount; ++model) {
-        const bool chosen = options.models ? (options.models >> model & 1) != 0 : DrawModelAvailable(model);
-        if (!chosen)
+        if (options.models && (options.models >> model & 1) == 0)
             continue;
-        if (!DrawModelAvailable(model))
-            std::fprintf(stderr, "trivolta: drawing model %u draws nothing in this build\n", unsigned(model));
         const FrameTimes t = TimeDrawModel(model, WarmupFrames, options.frames, times);
         totalMs += t.mean * options.frames;
         sumMedians += t.median;

@@ -8,9 +8,13 @@
 #include "math/round_even.h"
 #include "pipeline/screen.h"
 #include "math/vec_math.h"
+#include "raster/bump_textured.h"
+#include "raster/depth_lines.h"
+#include "raster/double_textured.h"
 #include "raster/flat.h"
 #include "raster/bump.h"
 #include "raster/gouraud.h"
+#include "raster/gouraud_textured.h"
 #include "raster/line2d.h"
 #include "raster/textured.h"
 #include "shading/lights.h"
@@ -45,23 +49,6 @@ const ModelLabel ModelLabels[DrawModelCount] = {
     Label("Textured Line                       "),
     Label("Simple line without z coord. interp."),
 };
-
-bool DrawModelAvailable(uint8_t drawModel)
-{
-    switch (drawModel) {
-    case Nodes:
-    case FlatShading:
-    case GouraudShading:
-    case EnvironmentMapping:
-    case BumpMapping:
-    case TextureMapping:
-    case FlatFloatDepth:
-    case SimpleLine:
-        return true;
-    default:
-        return false;
-    }
-}
 
 namespace {
 
@@ -128,6 +115,17 @@ inline GouraudCorner GouraudCornerOf(const Corner& c, uint16_t vertex)
     return GouraudCorner{uint16_t(t & 0xff), uint16_t((t >> 8) & 0xff), uint16_t((t >> 16) & 0xff), c.z};
 }
 
+inline GouraudLineEnd GouraudLineEndOf(const Corner& c, uint16_t vertex)
+{
+    const GouraudCorner g = GouraudCornerOf(c, vertex);
+    return GouraudLineEnd{c.x, c.y, c.z, g.r, g.g, g.b};
+}
+
+inline TexturedLineEnd TexturedLineEndOf(const Corner& c, MapCoord coord)
+{
+    return TexturedLineEnd{c.x, c.y, c.z, MapCoordU(coord), MapCoordV(coord)};
+}
+
 void PlotNodes(const Face& f)
 {
     const uint16_t vertices[3] = {f.a, f.b, f.c};
@@ -156,6 +154,18 @@ void ForEachFace(Draw draw)
     for (uint32_t i = 0, n = Object.FaceCount; i < n; ++i) {
         const Face& f = faces[i];
         draw(f, CornerOf(f.a), CornerOf(f.b), CornerOf(f.c));
+    }
+}
+
+// Calls draw(face, corner 0, corner 1) for every face in face order: the line models draw only
+// the edge between corners 0 and 1.
+template <class Draw>
+void ForEachFaceEdge(Draw draw)
+{
+    const Face* faces = Object.Faces;
+    for (uint32_t i = 0, n = Object.FaceCount; i < n; ++i) {
+        const Face& f = faces[i];
+        draw(f, CornerOf(f.a), CornerOf(f.b));
     }
 }
 
@@ -206,6 +216,50 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
                                  Textures.Texture, target);
         });
         break;
+    case GouraudTextureMapping:
+        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+            DrawGouraudTexturedTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0, f.a), GouraudCornerOf(c1, f.b),
+                                        GouraudCornerOf(c2, f.c), TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
+                                        Textures.Texture, target);
+        });
+        break;
+    case DoubleTextureMapping: {
+        const DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture};
+        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+            DrawDoubleTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
+                                       EnvCoordOf(f.a), EnvCoordOf(f.b), EnvCoordOf(f.c), c0.z, c1.z, c2.z, maps,
+                                       target);
+        });
+        break;
+    }
+    case BumpTextureMapping: {
+        // The texture coordinates go twice: once for the bump map, once for the texture.
+        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, Textures.BumpMap};
+        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+            const MapCoord t0 = TexCoordOf(f.a), t1 = TexCoordOf(f.b), t2 = TexCoordOf(f.c);
+            DrawBumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(f.a), EnvCoordOf(f.b), EnvCoordOf(f.c),
+                                     c0.z, c1.z, c2.z, t0, t1, t2, maps, target);
+        });
+        break;
+    }
+    case GouraudLine:
+        // From corner 1 to corner 0; corner 2 gets no colour.
+        ForEachFaceEdge([&](const Face& f, const Corner& c0, const Corner& c1) {
+            DrawGouraudLine(GouraudLineEndOf(c1, f.b), GouraudLineEndOf(c0, f.a), target);
+        });
+        break;
+    case TexturedLineEnv:
+        ForEachFaceEdge([&](const Face& f, const Corner& c0, const Corner& c1) {
+            DrawTexturedLine(TexturedLineEndOf(c1, EnvCoordOf(f.b)), TexturedLineEndOf(c0, EnvCoordOf(f.a)),
+                             Lighting.EnvironmentMap, target);
+        });
+        break;
+    case TexturedLine:
+        ForEachFaceEdge([&](const Face& f, const Corner& c0, const Corner& c1) {
+            DrawTexturedLine(TexturedLineEndOf(c1, TexCoordOf(f.b)), TexturedLineEndOf(c0, TexCoordOf(f.a)),
+                             Textures.Texture, target);
+        });
+        break;
     case FlatFloatDepth:
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawFlatTriangleFloat(c0.p, c1.p, c2.p, screen[f.a].z, screen[f.b].z, screen[f.c].z, FaceColourOf(f),
@@ -218,8 +272,6 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
         for (uint32_t i = 0; i < faceCount; ++i)
             DrawSimpleLine(faces[i]);
         break;
-    default:
-        break; // this model's rasterizer is not part of the build yet
     }
 }
 

@@ -32,8 +32,5 @@ struct FrameSettings {
     uint32_t segmentVertexCount = 0; // "pipe", "r.sp": the vertices of segment 0
 };
 
-// True for the drawing models whose rasterizers exist in this build.
-bool DrawModelAvailable(uint8_t drawModel);
-
 void RenderFrame(const FrameSettings& settings);
 void MotionBlur(int passes);
