@@ -104,10 +104,10 @@ if ! grep -q __asan_init "$bin"; then
   expect_fail 1 "Startup failed." bash -c 'ulimit -v 400000; exec "$0" --headless --screen 30000x20000 ball.3ds' "$bin"
 fi
 
-# --bench: one line per drawing model that exists, then the summary.
+# --bench: one line per drawing model, then the summary.
 "$bin" --bench --screen 800x500 --frames 3 --seed 1 ball.3ds > bench.txt
 grep -Eq '^bench model=1 frames=3 ms_per_frame=[0-9.]+ min=[0-9.]+ max=[0-9.]+$' bench.txt
-test "$(grep -c "^bench model=" bench.txt)" -eq 8
-test "$(wc -l < bench.txt)" -eq 9
-tail -n 1 bench.txt | grep -q "^bench summary models=8 frames=24 "
+test "$(grep -c "^bench model=" bench.txt)" -eq 14
+test "$(wc -l < bench.txt)" -eq 15
+tail -n 1 bench.txt | grep -q "^bench summary models=14 frames=42 "
 echo "headless models: ok"
