@@ -19,8 +19,14 @@ struct BenchMaps {
         for (size_t i = 0; i < texture.size(); ++i) {
             texture[i] = uint32_t(engine());
             environment[i] = uint32_t(engine()) | 0xff000000u;
-            bump[i] = uint8_t(engine() % 24);
+            bump[i] = uint8_t(engine() % 255);
         }
+        // Random heights smoothed four times in place over the four neighbours, as the
+        // program's bump map is built, so that neighbouring pixels read nearby texels.
+        for (int pass = 0; pass < 4; ++pass)
+            for (uint32_t i = 0; i < bump.size(); ++i)
+                bump[i] = uint8_t((bump[(i - 1) & 0x3ffff] + bump[(i + 1) & 0x3ffff] + bump[(i - 512) & 0x3ffff] +
+                                   bump[(i + 512) & 0x3ffff]) >> 2);
     }
 };
 const BenchMaps Maps;
