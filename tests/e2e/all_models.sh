@@ -23,6 +23,9 @@ check() { python3 "$here/check_dump.py" "model-$1.raw" 400 400 "$2"; }
 check 0 nodes
 check 1 filled
 check 2 filled
+check 3 filled
+check 4 bumped
+check 5 stripes
 check 6 modulated
 check 7 products
 check 8 products

@@ -3,6 +3,8 @@
 KIND nodes: white opaque points near the centre; lines: green lines; filled: a lit, opaque,
 round silhouette centred in the view, black outside it. The textured kinds expect the start-up
 stripes (white 0xffffffff and red 0x00ff0000) on the texture:
+  stripes: filled with the two stripe colours, texels copied whole;
+  bumped: filled (a few black pixels allowed) with opaque environment texels;
   modulated: filled, the stripes times the light: opaque, red stripes with blue and green 0;
   products: filled (a few black pixels allowed), texels times the opaque environment map:
             alpha 0xfe on white stripes, 0 with only red on red stripes;
@@ -21,9 +23,10 @@ assert lit, f"{path}: nothing drawn"
 xs = [x for x, _ in lit]
 ys = [y for _, y in lit]
 cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
-# Lines and nodes miss the border rows that the guard and the strict node test leave out.
-filled = kind in ("filled", "modulated", "products")
-slack = 3 if filled else height * 0.03
+filled = kind in ("filled", "stripes", "bumped", "modulated", "products")
+# Lines and nodes miss the border rows that the guard and the strict node test leave out; the
+# texture-mapped model drops the faces with a coordinate of 512 at the right and bottom rims.
+slack = 3 if filled and kind != "stripes" else height * 0.03
 assert abs(cx - width // 2) <= slack and abs(cy - height // 2) <= slack, f"{path}: centred at {cx},{cy}"
 # The object is scaled into the unit cube and zoomed by ViewHeight / 2: about ViewHeight wide.
 extent = max(max(xs) - min(xs), max(ys) - min(ys))
@@ -43,9 +46,11 @@ elif kind in ("shaded-lines", "env-lines"):
     assert all(alpha(p) == want for p in colours), f"{path}: alpha other than {want:#x}"
     assert len(colours) > 3, f"{path}: only {len(colours)} colours"
 else:
-    assert len(colours) > 3, f"{path}: only {len(colours)} colours: not lit"
-    if kind == "filled":
-        assert all(alpha(p) == 0xff for p in colours), f"{path}: triangles write alpha 0xff"
+    assert len(colours) > 3 or kind == "stripes", f"{path}: only {len(colours)} colours: not lit"
+    if kind in ("filled", "bumped"):
+        assert all(alpha(p) == 0xff for p in colours), f"{path}: alpha 0xff expected"
+    elif kind == "stripes":
+        assert colours == {WHITE, RED}, f"{path}: colours {sorted(colours)[:5]}"
     elif kind == "modulated":
         assert all(alpha(p) == 0xff for p in colours), f"{path}: alpha 0xff expected"
         assert any(only_red(p) for p in colours) and any(not only_red(p) for p in colours), f"{path}: no stripes"
@@ -57,7 +62,7 @@ else:
     # leave a few pixels black).
     row = [px[int(cy) * width + x] for x in range(min(xs) + 3, max(xs) - 3)]
     covered = sum(1 for p in row if p & 0xffffff)
-    need = len(row) if kind == "filled" else 0.9 * len(row)
+    need = len(row) if kind in ("filled", "stripes") else 0.9 * len(row)
     assert covered >= need, f"{path}: {len(row) - covered} holes in the centre row"
     assert px[0] == 0 and px[-1] == 0, f"{path}: background not black"
 print(f"{path}: {kind} ok, {len(lit)} pixels, {len(colours)} colours")
