@@ -15,7 +15,7 @@ namespace {
 // test takes the bumped environment texel, or black (alpha 0) where the bump pushes the lookup
 // off the map, and its depth either way; every pixel steps on.
 // ---------------------------------------------------------------------------------------------
-void BumpRow(int16_t y, CoordPairRowEnd a, CoordPairRowEnd b, const BumpMaps& maps, const RasterTarget& target)
+[[gnu::always_inline]] inline void BumpRow(int16_t y, CoordPairRowEnd a, CoordPairRowEnd b, const BumpMaps& maps, const RasterTarget& target)
 {
     if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
         return;

@@ -77,7 +77,7 @@ inline __m128i RowSlopes(__m128i right, __m128i left, __m128 width)
 // the texture coordinate (index wrapped over the whole map), or black where the bumped
 // position leaves the environment map; its depth is written either way.
 // -------------------------------------------------------------------------------------------
-void BumpTexturedRow(int16_t y, RowEnd a, RowEnd b, const BumpTexturedMaps& maps, const RasterTarget& target)
+[[gnu::always_inline]] inline void BumpTexturedRow(int16_t y, RowEnd a, RowEnd b, const BumpTexturedMaps& maps, const RasterTarget& target)
 {
     if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
         return;

@@ -48,7 +48,7 @@ struct DoubleTexturedLanes {
 // when no lane passes, masked stores otherwise), then count % 4 single pixels from lane 0.
 // Both texel indices wrap over the whole map: no range test, no black.
 // -------------------------------------------------------------------------------------------
-void DoubleTexturedRow(int16_t y, CoordPairRowEnd a, CoordPairRowEnd b, const DoubleTexturedMaps& maps,
+[[gnu::always_inline]] inline void DoubleTexturedRow(int16_t y, CoordPairRowEnd a, CoordPairRowEnd b, const DoubleTexturedMaps& maps,
                        const RasterTarget& target)
 {
     if (!OrderSpanEndsInView(y, target.width, target.height, a, b))

@@ -61,8 +61,9 @@ struct GouraudRowEnd {
     __m128i q; // blue, green, red, depth
 };
 
-void GouraudRow(int16_t y, GouraudRowEnd a, GouraudRowEnd b, const RasterTarget& target)
+void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const RasterTarget& target)
 {
+    GouraudRowEnd a{xa, qa}, b{xb, qb};
     if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
@@ -125,7 +126,7 @@ void DrawGouraudSpan(int16_t y, const GouraudSpanEnd& a, const GouraudSpanEnd& b
     auto attributes = [](const GouraudSpanEnd& e) {
         return _mm_setr_epi32(WrapMul(e.b, 256), WrapMul(e.g, 256), WrapMul(e.r, 256), e.z);
     };
-    GouraudRow(y, {a.x, attributes(a)}, {b.x, attributes(b)}, target);
+    GouraudRow(y, a.x, b.x, attributes(a), attributes(b), target);
 }
 
 // Depth, blue, green, red stepped along the edges; each row gets the channels' integer parts.
@@ -141,6 +142,6 @@ void DrawGouraudTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Gouraud
     };
     WalkTriangle(corner(p0, c0), corner(p1, c1), corner(p2, c2),
                  [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) {
-                     GouraudRow(y, {longEdge.Column(), longEdge.q[0]}, {shortEdge.Column(), shortEdge.q[0]}, target);
+                     GouraudRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], target);
                  });
 }

@@ -32,7 +32,7 @@ inline uint32_t Modulate(uint32_t texel, __m128i bgrz)
 // end out, strict depth test. The texel index ((v >> 8) * 512 + (u >> 8)) is masked into the
 // map, so coordinates past 511 wrap instead of reading outside it.
 // -------------------------------------------------------------------------------------------
-void GouraudTexturedRow(int16_t y, RowEnd a, RowEnd b, const uint32_t* texture, const RasterTarget& target)
+[[gnu::always_inline]] inline void GouraudTexturedRow(int16_t y, RowEnd a, RowEnd b, const uint32_t* texture, const RasterTarget& target)
 {
     if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
         return;
