@@ -165,6 +165,56 @@ TEST_F(RenderFrameTest, TexturedModelsTakeTheirCornerCoordinates)
     EXPECT_NE(Pixel(100, 50), 0u);
 }
 
+// The same corners for the shaded-textured, double-textured and bump-and-texture triangles and
+// the three line models, which draw only the edge from corner 1 to corner 0 (screen row 30,
+// columns 50 to 149; the far end is not drawn).
+TEST_F(RenderFrameTest, ShadedAndDoubleTexturedModelsAndLinesTakeTheirCornerValues)
+{
+    MakeObject({{-50, -20, 0}, {50, -20, 0}, {0, 30, 0}}, {{0, 1, 2}}, Vec3{0.6f, 0, -0.8f});
+    for (int i = 0; i < 3; ++i)
+        Object.TexCoords[i] = TexCoord{7, 9};
+    ResetTextures(); // a flat bump map
+    const uint32_t texel = 0x80abcdef;
+    Textures.Texture[9 * MapSize + 7] = texel;
+    Lighting.EnvironmentMap[255 * MapSize + 408] = 0xff112233;
+    Lighting.EnvironmentMap[408 * MapSize + 255] = 0xff445566;
+    const uint32_t light = Lighting.LightMap[255 * MapSize + 408];
+    auto product = [](uint32_t a, uint32_t b, int bytes) {
+        uint32_t out = 0;
+        for (int k = 0; k < bytes; ++k)
+            out |= (((a >> 8 * k) & 0xff) * ((b >> 8 * k) & 0xff) >> 8) << 8 * k;
+        return out;
+    };
+    const struct {
+        uint8_t model;
+        int x, y;
+        uint32_t pixel;
+    } cases[] = {
+        {GouraudTextureMapping, 100, 40, product(texel, light, 3) | 0xff000000u},
+        {DoubleTextureMapping, 100, 40, product(texel, 0xff112233, 4)},
+        {BumpTextureMapping, 100, 40, product(texel, 0xff445566, 4)}, // the environment pair transposed
+        {GouraudLine, 100, 30, light & 0x00ffffff},
+        {TexturedLineEnv, 100, 30, 0xff112233},
+        {TexturedLine, 100, 30, texel},
+    };
+    for (const auto& c : cases) {
+        RenderFrame(Model(c.model));
+        EXPECT_EQ(Pixel(c.x, c.y), c.pixel) << "model " << int(c.model);
+        EXPECT_EQ(Screen.DepthBuffer[c.y * Screen.ViewWidth + c.x], 1000 * 256) << "model " << int(c.model);
+        if (c.model >= GouraudLine) {
+            EXPECT_NE(Pixel(50, 30), 0u) << "model " << int(c.model);
+            EXPECT_EQ(Pixel(150, 30), 0u) << "model " << int(c.model);
+            EXPECT_EQ(Pixel(75, 55), 0u) << "model " << int(c.model) << ": the edge to corner 2 is drawn";
+        }
+    }
+    // A texture coordinate of 512 wraps into the map: these triangles still draw the face.
+    Object.TexCoords[1] = TexCoord{512, 9};
+    for (uint8_t model : {GouraudTextureMapping, DoubleTextureMapping, BumpTextureMapping}) {
+        RenderFrame(Model(model));
+        EXPECT_NE(Screen.DepthBuffer[40 * Screen.ViewWidth + 100], DepthFar) << "model " << int(model);
+    }
+}
+
 TEST_F(RenderFrameTest, NonFiniteNormalsStayInsideTheMaps)
 {
     MakeObject({{-50, -20, 0}, {50, -20, 0}, {0, 30, 0}}, {{0, 1, 2}}, Vec3{NAN, INFINITY, -INFINITY});
