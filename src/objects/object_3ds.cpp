@@ -79,10 +79,13 @@ bool ReadList(const uint8_t* data, const Chunk& list, uint32_t entryBytes, uint3
 
 // ---------------------------------------------------------------------------------------------
 // Walk3ds: the walk of both passes. Main chunk -> 3D editor chunk -> each named object ->
-// its first triangle mesh -> the first vertex list, then the first face list after the vertex
-// data. A named object without a mesh, a mesh without a vertex list (the face search would
-// start at the mesh end) and a mesh without a face list add what they hold; the walk then
-// goes on at the next named object. Chunks after the 3D editor chunk are not visited.
+// its first triangle mesh -> the first vertex list, then the first face list after that
+// chunk. The vertex list is stepped over as a whole chunk like every other, so a count
+// smaller than its chunk leaves no vertex bytes to be read as chunk headers. A mesh without
+// a vertex list adds no vertices but still reads its face list, from the mesh's start and at
+// the current vertex offset; a named object without a mesh and a mesh without a face list add
+// what they hold. The walk then goes on at the next named object. Chunks after the 3D editor
+// chunk are not visited.
 // ---------------------------------------------------------------------------------------------
 bool Walk3ds(const uint8_t* data, uint32_t size, const Sink& sink, uint32_t& vertexTotal, uint32_t& faceTotal)
 {
@@ -118,27 +121,27 @@ bool Walk3ds(const uint8_t* data, uint32_t size, const Sink& sink, uint32_t& ver
         if (m == Search::End)
             continue;
 
-        Search v = FindChunk(data, mesh.start + ChunkHeaderSize, mesh.end, VertexListId, vertexList);
+        const uint32_t offset = vertexTotal;
+        uint32_t faceSearchStart = mesh.start + ChunkHeaderSize;
+        Search v = FindChunk(data, faceSearchStart, mesh.end, VertexListId, vertexList);
         if (v == Search::Malformed)
             return false;
-        if (v == Search::End)
-            continue;
-        uint32_t n;
-        if (!ReadList(data, vertexList, VertexBytes, n))
-            return false;
-        const uint32_t offset = vertexTotal;
-        vertexTotal += n;
-        if (vertexTotal > MaxTotal)
-            return false;
-        const uint8_t* src = data + vertexList.start + ListHeaderSize;
-        if (sink.vertices != nullptr) {
-            if (vertexTotal > sink.vertexCapacity)
+        if (v == Search::Found) {
+            uint32_t n;
+            if (!ReadList(data, vertexList, VertexBytes, n))
                 return false;
-            std::memcpy(sink.vertices + offset, src, size_t(n) * VertexBytes);
+            vertexTotal += n;
+            if (vertexTotal > MaxTotal)
+                return false;
+            if (sink.vertices != nullptr) {
+                if (vertexTotal > sink.vertexCapacity)
+                    return false;
+                std::memcpy(sink.vertices + offset, data + vertexList.start + ListHeaderSize, size_t(n) * VertexBytes);
+            }
+            faceSearchStart = vertexList.end;
         }
 
-        const uint32_t afterVertices = vertexList.start + ListHeaderSize + n * VertexBytes;
-        Search f = FindChunk(data, afterVertices, mesh.end, FaceListId, faceList);
+        Search f = FindChunk(data, faceSearchStart, mesh.end, FaceListId, faceList);
         if (f == Search::Malformed)
             return false;
         if (f == Search::End)

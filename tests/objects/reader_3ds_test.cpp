@@ -41,7 +41,7 @@ TEST(Reader3ds, JoinsMeshesWithVertexOffset)
 
 // Sub-chunks of the face list and a further mesh chunk are passed over; a light without a
 // mesh is passed over; a mesh without a face list adds its vertices (and shifts the offset);
-// a mesh without a vertex list adds nothing.
+// a mesh without a vertex list adds no vertices, and its faces take the current offset.
 TEST(Reader3ds, PassesOverWhatIsNotVertexOrFaceData)
 {
     const Bytes faceSubChunks = Cat({Chunk(0x4130, Bytes(8, 2)), Chunk(0x4150, Bytes(8, 1))});
@@ -55,8 +55,71 @@ TEST(Reader3ds, PassesOverWhatIsNotVertexOrFaceData)
     Staged s(File3ds(Cat({Chunk(0x0002, Bytes(4, 3)), first, light, noFaces, noVertices, last})));
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(s.object.VertexCount, 8);
-    EXPECT_EQ(s.faces(), (std::vector<Face>{{0, 1, 2}, {7, 6, 5}}));
+    EXPECT_EQ(s.faces(), (std::vector<Face>{{0, 1, 2}, {5, 5, 5}, {7, 6, 5}}));
     EXPECT_EQ(s.vertices()[5], Points(3, 10)[0]);
+}
+
+// Twelve faces over 26 vertices, the last vertex in every face.
+std::vector<Face> FanFaces()
+{
+    std::vector<Face> f;
+    for (uint16_t k = 0; k < 12; ++k)
+        f.push_back(Face{uint16_t(2 * k), uint16_t(2 * k + 1), 25});
+    return f;
+}
+
+std::vector<Face> Shifted(std::vector<Face> faces, uint16_t by)
+{
+    for (Face& f : faces)
+        f = Face{uint16_t(f.a + by), uint16_t(f.b + by), uint16_t(f.c + by)};
+    return faces;
+}
+
+// Damaged lists that the walk still reads: what it takes from each mesh, in file order.
+TEST(Reader3ds, ReadsMeshesAroundADamagedVertexList)
+{
+    // Five meshes of 26 vertices and 12 faces; the fourth one's vertex-list id is damaged, so
+    // that mesh has no vertex list and its faces use the vertices of the fifth.
+    Bytes meshes;
+    std::vector<Vec3> fiveVertices;
+    for (int m = 0; m < 5; ++m) {
+        Bytes vertexList = VertexList(Points(26, float(100 * m)));
+        if (m == 3)
+            vertexList[1] = 0x01; // id 0x0110: an unknown chunk
+        else
+            for (const Vec3& v : Points(26, float(100 * m)))
+                fiveVertices.push_back(v);
+        meshes = Cat({meshes, NamedObject("M" + std::to_string(m), Mesh(Cat({vertexList, FaceList(FanFaces())})))});
+    }
+    std::vector<Face> fiveFaces;
+    for (uint16_t offset : {0, 26, 52, 78, 78}) {
+        const std::vector<Face> f = Shifted(FanFaces(), offset);
+        fiveFaces.insert(fiveFaces.end(), f.begin(), f.end());
+    }
+
+    // A vertex count below the room in its chunk: the face search starts at the chunk's end,
+    // not amid the vertex bytes (which here would read as a chunk of length 0 or 16448).
+    const std::vector<Vec3> hundred = Points(100, 0), other = Points(4, 500);
+    const Bytes countZero = NamedObject("Z", Mesh(Cat({VertexList(hundred, 0), FaceList({{0, 1, 3}})})));
+    const Bytes countThree = NamedObject("T", Mesh(Cat({VertexList(hundred, 3), FaceList({{2, 1, 0}})})));
+
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::vector<Vec3> vertices;
+        std::vector<Face> faces;
+    } cases[] = {
+        {"fourth of five vertex-list ids damaged", File3ds(meshes), fiveVertices, fiveFaces},
+        {"vertex count 0 in a chunk of 100 vertices",
+         File3ds(Cat({countZero, MeshObject("B", other, {{0, 1, 2}})})), other, {{0, 1, 3}, {0, 1, 2}}},
+        {"vertex count 3 in a chunk of 100 vertices", File3ds(countThree), Points(3, 0), {{2, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        Staged s(c.file);
+        ASSERT_TRUE(s.ok) << c.name;
+        EXPECT_EQ(s.vertices(), c.vertices) << c.name;
+        EXPECT_EQ(s.faces(), c.faces) << c.name;
+    }
 }
 
 // A face index may name a vertex of a later mesh as long as it is below the vertex total.
@@ -118,6 +181,10 @@ TEST(Reader3ds, RefusesMalformedFiles)
         {"face index plus offset not below the total",
          File3ds(Cat({MeshObject("A", Points(3, 0), {{0, 1, 2}}), MeshObject("B", Points(3, 0), {{0, 1, 3}})}))},
         {"vertex total above 65535", many},
+        {"damaged vertex count, a face past the vertices read",
+         File3ds(NamedObject("A", Mesh(Cat({VertexList(Points(10, 0), 3), FaceList({{0, 1, 3}})}))))},
+        {"mesh without a vertex list, a face at the total",
+         File3ds(Cat({MeshObject("A", Points(3, 0), {{0, 1, 2}}), NamedObject("B", Mesh(FaceList({{0, 1, 3}})))}))},
     };
     for (const Case& c : cases) {
         Staged s(c.file);
