@@ -36,6 +36,8 @@ int OpenObjectFile(const CommandLine& commandLine)
         EndWithoutObject();
         return 0;
     }
+    // The area under the closed dialog is repainted before anything else, a message box too.
+    PlatformRequestRepaint();
     std::vector<uint8_t> bytes;
     std::string error;
     if (!PlatformReadFile(path, bytes, error) || bytes.empty()) {
@@ -45,7 +47,6 @@ int OpenObjectFile(const CommandLine& commandLine)
         return 1;
     }
     SetObjectFileData(std::move(bytes));
-    PlatformRequestRepaint();
     if (!LoadObjectFromFileData()) {
         std::fprintf(stderr, "trivolta: %s: not a usable 3DS or ASC object\n", path.c_str());
         PlatformMessageBox(OpenFailureText, false);

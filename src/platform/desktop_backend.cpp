@@ -1,12 +1,16 @@
 // The desktop backend: one SDL2 window whose client area is a 32-bit image kept here, and the
 // translation of SDL events into the messages the window procedure expects.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/desktop_shared.h"
 
 namespace {
 // The window background: the light grey of the system scrollbar colour.
@@ -22,6 +26,7 @@ struct DesktopState {
     SDL_Surface* clientSurface = nullptr;
     int clientWidth = 0, clientHeight = 0;
     bool destroyQueued = false;
+    std::string videoDriver;
 };
 DesktopState D;
 
@@ -88,6 +93,51 @@ void QueueDestroyOnce()
     PlatformQueueMessage(Message{MsgDestroy, 0, 0});
 }
 
+bool Set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != 0;
+}
+
+// ----------------------------------------------------------------------------------------------
+// DesktopVideoDrivers: the window systems a desktop user has, X11 and Wayland, in the order
+// SDL_VIDEODRIVER gives (x11 first by default). SDL would otherwise go on to the console's DRM
+// device or an offscreen driver and run with a window no one sees. Wayland is tried only when
+// a compositor can be named: without XDG_RUNTIME_DIR its client library only complains.
+// ----------------------------------------------------------------------------------------------
+std::string DesktopVideoDrivers()
+{
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool waylandNamed = Set("XDG_RUNTIME_DIR") || (wayland != nullptr && wayland[0] == '/');
+    const std::string wanted = Set("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "x11,wayland";
+    std::string drivers;
+    size_t start = 0;
+    while (start <= wanted.size()) {
+        size_t end = wanted.find(',', start);
+        if (end == std::string::npos)
+            end = wanted.size();
+        const std::string name = wanted.substr(start, end - start);
+        if (name == "x11" || (name == "wayland" && waylandNamed))
+            drivers += (drivers.empty() ? "" : ",") + name;
+        start = end + 1;
+    }
+    return drivers;
+}
+
+// Why no window system could be reached, for the message that ends the program.
+std::string NoDisplayReason(const std::string& drivers)
+{
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+        return "DISPLAY is not set";
+    if (drivers.empty())
+        return std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER") + " names neither x11 nor wayland";
+    std::string reason = SDL_GetError();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (Set(name))
+            reason += std::string(", ") + name + "=" + std::getenv(name);
+    return reason;
+}
+
 // ----------------------------------------------------------------------------------------------
 // TranslateEvent: one SDL event to at most one message. While a modal dialog runs (withInput
 // false) input is dropped, as for a window that its modal dialog disables; repainting and the
@@ -99,6 +149,9 @@ void TranslateEvent(const SDL_Event& event, bool withInput)
     switch (event.type) {
     case SDL_QUIT:
         QueueDestroyOnce();
+        return;
+    case SDL_SYSWMEVENT:
+        X11NoteEvent(*event.syswm.msg);
         return;
     case SDL_WINDOWEVENT:
         if (event.window.windowID != D.windowId)
@@ -179,6 +232,8 @@ void DrainEvents(const SDL_Event* first, bool withInput)
     }
     if (movePending)
         TranslateEvent(pendingMove, withInput);
+    if (X11WindowLost())
+        QueueDestroyOnce();
 }
 } // namespace
 
@@ -186,8 +241,12 @@ bool DesktopStart()
 {
     // No implicit pointer capture: the window sees the pointer only while it is over it.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "trivolta: cannot open the display: %s\n", SDL_GetError());
+    const std::string drivers = DesktopVideoDrivers();
+    if (drivers.empty() || !SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE) ||
+        SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "trivolta: no display (%s); use --headless to run without a window\n",
+                     NoDisplayReason(drivers).c_str());
+        SDL_Quit();
         return false;
     }
     // On X11 the window surface is shared memory that the server copies from. SDL would
@@ -198,6 +257,7 @@ bool DesktopStart()
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     D = DesktopState();
     D.videoStarted = true;
+    D.videoDriver = SDL_GetCurrentVideoDriver();
     return true;
 }
 
@@ -231,6 +291,7 @@ bool DesktopCreateWindow(const char* caption, int clientWidth, int clientHeight)
         return false;
     }
     D.windowId = SDL_GetWindowID(D.window);
+    X11WatchWindow(D.window);
     D.clientWidth = clientWidth;
     D.clientHeight = clientHeight;
     D.clientPixels.assign(size_t(clientWidth) * size_t(clientHeight), WindowBackground);
@@ -251,8 +312,10 @@ void DesktopDestroyWindow()
     if (D.clientSurface)
         SDL_FreeSurface(D.clientSurface);
     D.clientSurface = nullptr;
-    if (D.window)
+    if (D.window) {
         SDL_DestroyWindow(D.window);
+        X11ForgetWindow();
+    }
     D.window = nullptr;
     D.windowId = 0;
     D.clientPixels = std::vector<uint32_t>();
@@ -266,7 +329,7 @@ uint32_t* DesktopClientPixels()
 
 void DesktopShowClient()
 {
-    if (!D.window)
+    if (!D.window || X11WindowLost())
         return;
     // The window surface is the framebuffer of the window; it stays valid while the size does.
     SDL_Surface* target = SDL_GetWindowSurface(D.window);
@@ -293,15 +356,34 @@ void DesktopWaitEvents()
         DrainEvents(&event, true);
 }
 
-// Keeps the window painted and its close button working while a modal dialog runs; the
-// dialog's own loop calls this between its iterations.
-void DesktopServeModal()
+// The dialog's own loop calls this between its iterations.
+bool DesktopServeModal()
 {
     DrainEvents(nullptr, false);
+    return !D.destroyQueued;
 }
 
+const char* DesktopVideoDriver()
+{
+    return D.videoDriver.c_str();
+}
+
+bool DesktopX11WindowId(unsigned long& id)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!D.window || X11WindowLost() || !SDL_GetWindowWMInfo(D.window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    id = info.info.x11.window;
+    return true;
+}
+
+// A GTK dialog, as the file chooser is; SDL's own box draws with the server's core fonts,
+// which a machine may not have; standard error when neither can show.
 void DesktopMessageBox(const char* text, bool errorIcon)
 {
+    if (GtkMessageBox(text, errorIcon))
+        return;
     const Uint32 flags = errorIcon ? SDL_MESSAGEBOX_ERROR : 0;
     // "Error" is the caption a box gets when its caller names none.
     if (SDL_ShowSimpleMessageBox(flags, "Error", text, D.window) != 0)

@@ -20,6 +20,16 @@ struct DesktopWindowState {
 };
 DesktopWindowState W;
 constexpr unsigned QueueSize = sizeof W.queue / sizeof W.queue[0];
+
+// What was copied or erased reaches the window: at each message check, and before a modal
+// dialog, so that the area under a dialog that just closed is repainted while the next is open.
+void ShowPendingPicture()
+{
+    if (W.clientDirty) {
+        DesktopShowClient();
+        W.clientDirty = false;
+    }
+}
 } // namespace
 
 bool WindowSystemStart()
@@ -106,10 +116,7 @@ void PlatformQueueMessage(const Message& message)
 
 bool WindowSystemPeekMessage()
 {
-    if (W.clientDirty) {
-        DesktopShowClient();
-        W.clientDirty = false;
-    }
+    ShowPendingPicture();
     DesktopPumpEvents();
     return W.count > 0 || W.quitPosted;
 }
@@ -141,10 +148,15 @@ void WindowSystemPostQuitMessage(int exitCode)
     W.quitCode = exitCode;
 }
 
-void WindowSystemMessageBox(const char* text, bool errorIcon) { DesktopMessageBox(text, errorIcon); }
+void WindowSystemMessageBox(const char* text, bool errorIcon)
+{
+    ShowPendingPicture();
+    DesktopMessageBox(text, errorIcon);
+}
 
 bool WindowSystemOpenFileDialog(const FileFilter* filters, int filterCount, const std::string& initialName,
                                 std::string& path)
 {
+    ShowPendingPicture();
     return DesktopOpenFileDialog(filters, filterCount, initialName, path);
 }

@@ -1,7 +1,5 @@
 // The open-file dialog of the desktop backend: a GTK3 file chooser, run modally beside the SDL
-// window. GTK starts on the first dialog, so a run that never asks for a file never loads it.
-#include <gtk/gtk.h>
-
+// window.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -9,30 +7,9 @@
 #include <unistd.h>
 
 #include "platform/desktop.h"
-
-void DesktopServeModal(); // desktop_backend.cpp
+#include "platform/gtk_modal.h"
 
 namespace {
-struct GtkDialogState {
-    bool tried = false;
-    bool started = false;
-};
-GtkDialogState G;
-
-bool StartGtk()
-{
-    if (!G.tried) {
-        G.tried = true;
-        // GTK would otherwise set the whole locale from the environment, and with it the
-        // decimal separator that the text readers of the program rely on.
-        gtk_disable_setlocale();
-        G.started = gtk_init_check(nullptr, nullptr);
-        if (!G.started)
-            std::fprintf(stderr, "trivolta: the file chooser cannot start\n");
-    }
-    return G.started;
-}
-
 // ----------------------------------------------------------------------------------------------
 // CaseFreePattern: a glob that matches the pattern's letters in either case, as file names are
 // matched on the system the filters were written for ("*.3ds" also finds "CAR.3DS"). "*.*"
@@ -91,57 +68,33 @@ bool IsExistingFile(const char* path)
     return path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void OnResponse(GtkDialog*, gint response, gpointer answer)
-{
-    *static_cast<gint*>(answer) = response;
-}
-
-void FlushGtk()
-{
-    while (gtk_events_pending())
-        gtk_main_iteration_do(FALSE);
-}
-
 // ----------------------------------------------------------------------------------------------
-// RunChooser: shows the dialog and turns both loops until it is answered. An answer naming no
-// existing file keeps the dialog open, since the file must exist.
+// RunChooser: waits for the answer. An answer naming no existing file keeps the dialog open,
+// since the file must exist.
 // ----------------------------------------------------------------------------------------------
-bool RunChooser(GtkWidget* dialog, std::string& path)
+bool RunChooser(ModalDialog& dialog, std::string& path)
 {
-    gint response = GTK_RESPONSE_NONE;
-    const gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
-    gtk_window_present(GTK_WINDOW(dialog));
-    bool chosen = false;
-    for (;;) {
-        FlushGtk();
-        DesktopServeModal();
-        if (response == GTK_RESPONSE_NONE) {
-            g_usleep(5000); // both loops are polled; a few milliseconds keep the processor idle
-            continue;
-        }
-        if (response != GTK_RESPONSE_ACCEPT)
-            break;
-        gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
-        if (IsExistingFile(name)) {
+    while (ModalWait(dialog) == GTK_RESPONSE_ACCEPT) {
+        gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog.widget));
+        const bool exists = IsExistingFile(name);
+        if (exists)
             path = name;
-            chosen = true;
-            g_free(name);
-            break;
-        }
         g_free(name);
-        gtk_widget_error_bell(dialog);
-        response = GTK_RESPONSE_NONE;
+        if (exists)
+            return true;
+        gtk_widget_error_bell(dialog.widget);
     }
-    g_signal_handler_disconnect(dialog, handler);
-    return chosen;
+    return false;
 }
 } // namespace
 
 bool DesktopOpenFileDialog(const FileFilter* filters, int filterCount, const std::string& initialName,
                            std::string& path)
 {
-    if (!StartGtk())
+    if (!GtkStart()) {
+        std::fprintf(stderr, "trivolta: the file chooser cannot start\n");
         return false;
+    }
     GtkWidget* dialog = gtk_file_chooser_dialog_new("Open", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                                     GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -153,8 +106,9 @@ bool DesktopOpenFileDialog(const FileFilter* filters, int filterCount, const std
         const std::string full = initialName[0] == '/' ? initialName : folder + "/" + initialName;
         gtk_file_chooser_set_filename(chooser, full.c_str());
     }
-    const bool chosen = RunChooser(dialog, path);
-    gtk_widget_destroy(dialog);
-    FlushGtk(); // let the dialog disappear before the caller goes on
+    ModalDialog modal;
+    ModalBegin(modal, dialog);
+    const bool chosen = RunChooser(modal, path);
+    ModalEnd(modal);
     return chosen;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Asks an X window to close, as a window manager's close button does: a WM_DELETE_WINDOW
-client message. (The virtual server of the tests runs no window manager.)
+client message. (The virtual server of the tests runs no window manager.) With --destroy the
+window is destroyed instead, as any other client of the server can do.
 
-  desktop_close.py WINDOW_ID
+  desktop_close.py [--destroy] WINDOW_ID
 """
 import ctypes
 import sys
@@ -19,9 +20,13 @@ class Event(ctypes.Union):
 
 
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    destroy = args[:1] == ["--destroy"]
+    if destroy:
+        args = args[1:]
+    if len(args) != 1:
         sys.exit(__doc__)
-    window = int(sys.argv[1], 0)
+    window = int(args[0], 0)
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -30,10 +35,15 @@ def main():
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("cannot open the display")
+    if destroy:
+        x11.XDestroyWindow(display, window)
+        x11.XCloseDisplay(display)  # flushes the request
+        return
     event = Event()
     event.xclient.type = 33  # ClientMessage
     event.xclient.window = window

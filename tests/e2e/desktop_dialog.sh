@@ -1,56 +1,116 @@
 #!/usr/bin/env bash
-# The start-up dialogs of the real window on a virtual X server: the file chooser opens the
-# object typed into it, cancelling it ends the program quietly, and an unusable file brings up
-# the error box. Usage: desktop_dialog.sh TRIVOLTA SCRATCH_DIR
+# The start-up dialogs of the real window on a virtual X server: the file chooser belongs to the
+# main window and opens the object typed into it; Cancel, Escape and the close requests of the
+# chooser or of the main window end the program quietly, as does the main window destroyed by
+# another client; an unusable file brings up the error box, which belongs to the main window and
+# keeps it painted, and the program ends with code 1. No run prints a warning of the dialog
+# libraries (GLib, GTK, dconf). Usage: desktop_dialog.sh TRIVOLTA SCRATCH_DIR
 set -u
 source "$(dirname "$0")/desktop_lib.bash"
 desktop_setup "$@"
+grey=0xc8c8c8
+main_area="0 0 1199 729" # the main window of a 1200 x 700 screen, at the top left
 
-echo "== the chooser opens the file typed into it"
+# check_quiet NAME: no GLib, GTK or dconf warning, critical or message on standard error.
+check_quiet() {
+    if grep -E '(WARNING|CRITICAL) \*\*|-Message:|dconf' "$scratch/$1.stderr" > "$scratch/noise.out"; then
+        fail "$1: $(head -n 3 "$scratch/noise.out")"
+    fi
+}
+
+# check_owned DIALOG MAIN WHAT: the dialog is transient for the main window, so that a click on
+# the main window cannot bury it.
+check_owned() {
+    xprop -id "$1" WM_TRANSIENT_FOR | grep -q "window id # $2\$" ||
+        fail "$3 is not transient for the main window: $(xprop -id "$1" WM_TRANSIENT_FOR)"
+}
+
+echo "== the chooser belongs to the main window and opens the file typed into it"
 desktop_run chosen --screen 1200x700
-if dialog="$(desktop_window Open)"; then
+if dialog="$(desktop_window Open)" && wid="$(desktop_window "Trivolta SSE2")"; then
+    check_owned "$dialog" "$wid" "the chooser"
     sleep 0.5
     xdotool windowfocus --sync "$dialog"
     xdotool key ctrl+l
     sleep 0.3
     xdotool type --delay 10 "$object"
     xdotool key Return
-    if wid="$(desktop_window "Trivolta SSE2")"; then
-        desktop_shot_when "$wid" opened 802 2 0x00ff00
-        [ "$(count_pixels opened 10 10 297 25 0x000000)" -gt 50 ] || fail "no label after the dialog"
-        lit=$((201 * 201 - $(count_pixels opened 300 280 500 480 0x000000)))
-        [ "$lit" -gt 1000 ] || fail "the chosen object is not shown ($lit lit pixels)"
-        desktop_keys "$wid" Escape
-    else
-        fail "no main window"
-    fi
+    desktop_shot_when "$wid" opened 802 2 0x00ff00
+    [ "$(count_pixels opened 10 10 297 25 0x000000)" -gt 50 ] || fail "no label after the dialog"
+    lit=$((201 * 201 - $(count_pixels opened 300 280 500 480 0x000000)))
+    [ "$lit" -gt 1000 ] || fail "the chosen object is not shown ($lit lit pixels)"
+    desktop_keys "$wid" Escape
     desktop_expect_exit "object chosen in the dialog" 0
+    check_quiet chosen
 else
-    fail "no file chooser titled \"Open\" appeared"
+    fail "no file chooser titled \"Open\" over a main window appeared"
 fi
 
-echo "== cancelling the chooser ends the program without a message"
-desktop_run cancelled --screen 1200x700
-if dialog="$(desktop_window Open)"; then
+echo "== every way out of the chooser ends the program quietly"
+for way in cancel escape close-chooser close-main destroy-main; do
+    desktop_run "$way" --screen 1200x700
+    if ! dialog="$(desktop_window Open)" || ! wid="$(desktop_window "Trivolta SSE2")"; then
+        fail "$way: no file chooser over a main window"
+        continue
+    fi
+    sleep 0.5
+    case $way in
+    cancel) xdotool windowfocus --sync "$dialog"; xdotool key alt+c ;;
+    escape) xdotool windowfocus --sync "$dialog"; xdotool key Escape ;;
+    close-chooser) python3 "$here/desktop_close.py" "$dialog" ;;
+    close-main) python3 "$here/desktop_close.py" "$wid" ;;
+    destroy-main) python3 "$here/desktop_close.py" --destroy "$wid" ;;
+    esac
+    desktop_expect_exit "$way" 0
+    ! grep -q '^trivolta\|X Error' "$scratch/$way.stderr" || fail "$way printed: $(head -n 3 "$scratch/$way.stderr")"
+    check_quiet "$way"
+done
+
+echo "== an unusable file chosen in the chooser: the error box over a repainted main window"
+: > "$scratch/empty.3ds"
+desktop_run chosen-unusable --screen 1200x700
+if dialog="$(desktop_window Open)" && wid="$(desktop_window "Trivolta SSE2")"; then
     sleep 0.5
     xdotool windowfocus --sync "$dialog"
-    xdotool key Escape
-    desktop_expect_exit "cancelled dialog" 0
-    ! grep -q '^trivolta' "$scratch/cancelled.stderr" || fail "a cancelled dialog printed: $(grep '^trivolta' "$scratch/cancelled.stderr")"
+    xdotool key ctrl+l
+    sleep 0.3
+    xdotool type --delay 10 "$scratch/empty.3ds"
+    xdotool key Return
+    if box="$(desktop_window Error)"; then
+        check_owned "$box" "$wid" "the error box"
+        sleep 0.5
+        # Where the chooser was, the main window shows its background again.
+        desktop_shot_screen under-box
+        check_only_around under-box $main_area $grey $(desktop_geometry "$box") "the main window under the closed chooser"
+        xdotool windowfocus --sync "$box"
+        xdotool key Return
+        desktop_expect_exit "unusable file chosen" 1
+    else
+        fail "no box titled \"Error\" appeared after an unusable file was chosen"
+    fi
+    check_quiet chosen-unusable
 else
-    fail "no file chooser for the cancel case"
+    fail "no file chooser for the unusable file"
 fi
 
-echo "== an unusable object file shows the error box, then the program ends"
-: > "$scratch/empty.3ds"
+echo "== an unusable file named on the command line: the box keeps the main window painted"
 desktop_run unusable --screen 1200x700 "$scratch/empty.3ds"
-if box="$(desktop_window Error)"; then
+if box="$(desktop_window Error)" && wid="$(desktop_window "Trivolta SSE2")"; then
+    check_owned "$box" "$wid" "the error box"
+    # Moved over the main window, the box leaves no copies of itself behind.
+    for place in "100 100" "400 300" "200 500"; do
+        xdotool windowmove "$box" $place
+        sleep 0.3
+    done
     sleep 0.3
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
-    desktop_expect_exit "unusable file" 1
+    desktop_shot_screen moved-box
+    check_only_around moved-box $main_area $grey $(desktop_geometry "$box") "the main window under the moved box"
+    # The main window's close button works while the box is open.
+    python3 "$here/desktop_close.py" "$wid"
+    desktop_expect_exit "unusable file, main window closed under the box" 1
+    check_quiet unusable
 else
-    fail "no box titled \"Error\" appeared"
+    fail "no box titled \"Error\" over a main window appeared"
 fi
 
 desktop_finish

@@ -3,7 +3,9 @@
 
   desktop_image.py size SHOT                         prints "W H"
   desktop_image.py pixel SHOT X Y                    prints the pixel as 0xRRGGBB
-  desktop_image.py only SHOT X0 Y0 X1 Y1 COLOURS     every pixel of the rectangle is one of COLOURS
+  desktop_image.py only SHOT X0 Y0 X1 Y1 COLOURS [HX0 HY0 HX1 HY1]
+                                                     every pixel of the rectangle is one of COLOURS,
+                                                     except those of the hole rectangle when given
   desktop_image.py count SHOT X0 Y0 X1 Y1 COLOURS    prints how many pixels of the rectangle are
   desktop_image.py outline SHOT L T R B COLOUR       every pixel of the rectangle's four edges is COLOUR
   desktop_image.py differ SHOT OTHER X0 Y0 X1 Y1     prints how many pixels of the rectangle differ
@@ -109,8 +111,9 @@ def main(argv):
         print(f"0x{shot.pixel(*ints(argv[3:5])):06x}")
     elif command == "only":
         allowed = colours(argv[7])
+        hx0, hy0, hx1, hy1 = ints(argv[8:12]) if len(argv) >= 12 else (0, 0, -1, -1)
         for x, y, value in shot.rectangle(*ints(argv[3:7])):
-            if value not in allowed:
+            if value not in allowed and not (hx0 <= x <= hx1 and hy0 <= y <= hy1):
                 fail(shot, x, y, value, argv[7])
     elif command == "count":
         allowed = colours(argv[7])

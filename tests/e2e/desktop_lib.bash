@@ -11,7 +11,7 @@ failures=0
 
 desktop_cleanup() {
     if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null
+        kill -KILL "$app_pid" 2>/dev/null
         wait "$app_pid" 2>/dev/null
     fi
     if [ -n "$xvfb_pid" ]; then
@@ -68,12 +68,13 @@ desktop_start_x() {
     done
     [ -s "$scratch/display" ] || { echo "FAIL: Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1; }
     export DISPLAY=":$(head -n 1 "$scratch/display")"
-    # The program and its file chooser talk to this server only, and keep their settings and
-    # recent files in the scratch folder.
-    export SDL_VIDEODRIVER=x11 GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+    # The program and its dialogs talk to this server only, find no session bus, and keep
+    # their recent files in the scratch folder. The window system and the settings backend
+    # are the program's own choice.
+    mkdir -m 700 "$scratch/runtime"
     export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
-    export XDG_CACHE_HOME="$scratch/cache"
-    unset WAYLAND_DISPLAY
+    export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime"
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER GDK_BACKEND DBUS_SESSION_BUS_ADDRESS GSETTINGS_BACKEND NO_AT_BRIDGE
     # In a sanitizer build: what the window system's libraries keep is not a leak of ours.
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/desktop_lsan.supp:print_suppressions=0"
 }
@@ -133,7 +134,10 @@ desktop_wait_exit() {
         tenths=$((tenths - 1))
     done
     if kill -0 "$app_pid" 2>/dev/null; then
+        # SDL takes SIGTERM for a quit request, which a program stuck in a dialog never reads.
         kill "$app_pid"
+        sleep 1
+        kill -KILL "$app_pid" 2>/dev/null
         wait "$app_pid" 2>/dev/null
         app_rc="still running after $1 s"
     else
@@ -171,6 +175,17 @@ desktop_shot_when() {
     return 1
 }
 
+# desktop_shot_screen NAME: a screenshot of the whole screen, the windows as they overlap.
+desktop_shot_screen() {
+    import -window root -depth 8 "$scratch/$1.ppm"
+}
+
+# desktop_geometry ID: prints "LEFT TOP RIGHT BOTTOM" of the window on the screen, inclusive.
+desktop_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+        /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, x + w - 1, y + h - 1}'
+}
+
 # desktop_keys ID KEYS...: key presses to the window, which gets the keyboard focus first.
 desktop_keys() {
     local id=$1
@@ -185,6 +200,10 @@ desktop_keys() {
 check_only() {     # NAME X0 Y0 X1 Y1 COLOURS WHAT
     python3 "$here/desktop_image.py" only "$scratch/$1.ppm" "$2" "$3" "$4" "$5" "$6" > "$scratch/check.out" ||
         fail "$7: $(cat "$scratch/check.out")"
+}
+check_only_around() {  # NAME X0 Y0 X1 Y1 COLOURS HX0 HY0 HX1 HY1 WHAT: all but the hole
+    python3 "$here/desktop_image.py" only "$scratch/$1.ppm" "$2" "$3" "$4" "$5" "$6" "$7" "$8" "$9" "${10}" \
+        > "$scratch/check.out" || fail "${11}: $(cat "$scratch/check.out")"
 }
 check_outline() {  # NAME L T R B COLOUR WHAT
     python3 "$here/desktop_image.py" outline "$scratch/$1.ppm" "$2" "$3" "$4" "$5" "$6" > "$scratch/check.out" ||

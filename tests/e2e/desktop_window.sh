@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window on a virtual X server: its title and client size, the layout of what it shows
-# (label strip, 3D view, button panel, background), the size taken from the screen, and the two
-# ways to end: Escape and the window's close request. Usage: desktop_window.sh TRIVOLTA SCRATCH_DIR
+# (label strip, 3D view, button panel, background), the size taken from the screen, and the three
+# ways to end: Escape, the window's close request, and its destruction by another client.
+# Usage: desktop_window.sh TRIVOLTA SCRATCH_DIR
 set -u
 source "$(dirname "$0")/desktop_lib.bash"
 desktop_setup "$@"
@@ -69,6 +70,17 @@ if wid="$(desktop_window "Trivolta SSE2")"; then
     desktop_expect_exit "close request" 0
 else
     fail "no window for the close case"
+fi
+
+echo "== a window destroyed by another client ends the program as closing it does"
+desktop_run destroyed --screen 1200x700 "$object"
+if wid="$(desktop_window "Trivolta SSE2")"; then
+    desktop_shot_when "$wid" before-destroy 802 2 0x00ff00
+    python3 "$here/desktop_close.py" --destroy "$wid" || fail "the window could not be destroyed"
+    desktop_expect_exit "window destroyed" 0
+    ! grep -q 'X Error' "$scratch/destroyed.stderr" || fail "destroyed window: $(grep 'X Error' "$scratch/destroyed.stderr")"
+else
+    fail "no window for the destroy case"
 fi
 
 desktop_finish
