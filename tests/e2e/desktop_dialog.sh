@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The start-up dialogs of the real window on a virtual X server: the file chooser belongs to the
-# main window and opens the object typed into it; Cancel, Escape and the close requests of the
+# main window and opens the object typed into it (and the window, destroyed by another client
+# after that, ends the program); Cancel, Escape and the close requests of the
 # chooser or of the main window end the program quietly, as does the main window destroyed by
 # another client; an unusable file brings up the error box, which belongs to the main window and
 # keeps it painted, and the program ends with code 1. No run prints a warning of the dialog
@@ -39,8 +40,10 @@ if dialog="$(desktop_window Open)" && wid="$(desktop_window "Trivolta SSE2")"; t
     [ "$(count_pixels opened 10 10 297 25 0x000000)" -gt 50 ] || fail "no label after the dialog"
     lit=$((201 * 201 - $(count_pixels opened 300 280 500 480 0x000000)))
     [ "$lit" -gt 1000 ] || fail "the chosen object is not shown ($lit lit pixels)"
-    desktop_keys "$wid" Escape
-    desktop_expect_exit "object chosen in the dialog" 0
+    # With the dialog library started, a window destroyed from outside still ends the program.
+    python3 "$here/desktop_close.py" --destroy "$wid"
+    desktop_expect_exit "object chosen in the dialog, window destroyed" 0
+    ! grep -q 'X Error' "$scratch/chosen.stderr" || fail "chosen: $(grep 'X Error' "$scratch/chosen.stderr")"
     check_quiet chosen
 else
     fail "no file chooser titled \"Open\" over a main window appeared"

@@ -9,6 +9,8 @@ if ! ldd "$bin" 2> /dev/null | grep -q libSDL2; then
     echo "skipped: $bin is built without the desktop window"
     exit 77
 fi
+# In a sanitizer build: what SDL's session bus library keeps is not a leak of ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/desktop_lsan.supp:print_suppressions=0"
 rm -rf "$scratch"
 mkdir -p -m 700 "$scratch/runtime"
 failures=0
