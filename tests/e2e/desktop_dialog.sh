@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The start-up dialogs of the real window on a virtual X server: the file chooser belongs to the
-# main window and opens the object typed into it (and the window, destroyed by another client
-# after that, ends the program); Cancel, Escape and the close requests of the
-# chooser or of the main window end the program quietly, as does the main window destroyed by
-# another client; an unusable file brings up the error box, which belongs to the main window and
-# keeps it painted, and the program ends with code 1. No run prints a warning of the dialog
-# libraries (GLib, GTK, dconf). Usage: desktop_dialog.sh TRIVOLTA SCRATCH_DIR
+# The dialogs of the real window on a virtual X server. At start-up the file chooser belongs to
+# the main window and opens the object typed into it; Cancel, Escape, the close requests of the
+# chooser or of the main window and the main window's destruction by another client end the
+# program quietly; an unusable file brings up the error box, which belongs to the main window
+# and keeps it painted, and the program ends with code 1. Key X brings up the chooser and the
+# box of a RAW texture over the running window, which goes on after them. No run prints a
+# warning of the dialog libraries (GLib, GTK, dconf). Usage: desktop_dialog.sh TRIVOLTA SCRATCH_DIR
 set -u
 source "$(dirname "$0")/desktop_lib.bash"
 desktop_setup "$@"
@@ -114,6 +114,36 @@ if box="$(desktop_window Error)" && wid="$(desktop_window "Trivolta SSE2")"; the
     check_quiet unusable
 else
     fail "no box titled \"Error\" over a main window appeared"
+fi
+
+echo "== key X: the RAW chooser and its error box belong to the running window, which goes on"
+desktop_run raw --screen 1200x700 "$object"
+if wid="$(desktop_window "Trivolta SSE2")" && desktop_shot_when "$wid" raw-before 802 2 0x00ff00; then
+    desktop_keys "$wid" x
+    if dialog="$(desktop_window Open)"; then
+        check_owned "$dialog" "$wid" "the RAW chooser"
+        sleep 0.5
+        xdotool windowfocus --sync "$dialog"
+        xdotool key ctrl+l
+        sleep 0.3
+        xdotool type --delay 10 "$scratch/empty.3ds"
+        xdotool key Return
+        if box="$(desktop_window Error)"; then
+            check_owned "$box" "$wid" "the RAW error box"
+            sleep 0.3
+            xdotool windowfocus --sync "$box"
+            xdotool key Return
+        else
+            fail "no box titled \"Error\" for an unusable RAW file"
+        fi
+    else
+        fail "no chooser titled \"Open\" on key X"
+    fi
+    desktop_keys "$wid" Escape
+    desktop_expect_exit "after the RAW error box" 0
+    check_quiet raw
+else
+    fail "no running window for the RAW dialog"
 fi
 
 desktop_finish
