@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libgtk-3-dev zlib1g-dev
+  libsdl2-dev libx11-dev libgtk-3-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
 )
 windows=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev)
