@@ -26,16 +26,21 @@ check_owned() {
         fail "$3 is not transient for the main window: $(xprop -id "$1" WM_TRANSIENT_FOR)"
 }
 
+# choose DIALOG PATH: the path typed into the chooser's location field, then Return.
+choose() {
+    sleep 0.5
+    xdotool windowfocus --sync "$1"
+    xdotool key ctrl+l
+    sleep 0.3
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+}
+
 echo "== the chooser belongs to the main window and opens the file typed into it"
 desktop_run chosen --screen 1200x700
 if dialog="$(desktop_window Open)" && wid="$(desktop_window "Trivolta SSE2")"; then
     check_owned "$dialog" "$wid" "the chooser"
-    sleep 0.5
-    xdotool windowfocus --sync "$dialog"
-    xdotool key ctrl+l
-    sleep 0.3
-    xdotool type --delay 10 "$object"
-    xdotool key Return
+    choose "$dialog" "$object"
     desktop_shot_when "$wid" opened 802 2 0x00ff00
     [ "$(count_pixels opened 10 10 297 25 0x000000)" -gt 50 ] || fail "no label after the dialog"
     lit=$((201 * 201 - $(count_pixels opened 300 280 500 480 0x000000)))
@@ -73,12 +78,7 @@ echo "== an unusable file chosen in the chooser: the error box over a repainted 
 : > "$scratch/empty.3ds"
 desktop_run chosen-unusable --screen 1200x700
 if dialog="$(desktop_window Open)" && wid="$(desktop_window "Trivolta SSE2")"; then
-    sleep 0.5
-    xdotool windowfocus --sync "$dialog"
-    xdotool key ctrl+l
-    sleep 0.3
-    xdotool type --delay 10 "$scratch/empty.3ds"
-    xdotool key Return
+    choose "$dialog" "$scratch/empty.3ds"
     if box="$(desktop_window Error)"; then
         check_owned "$box" "$wid" "the error box"
         sleep 0.5
@@ -122,12 +122,7 @@ if wid="$(desktop_window "Trivolta SSE2")" && desktop_shot_when "$wid" raw-befor
     desktop_keys "$wid" x
     if dialog="$(desktop_window Open)"; then
         check_owned "$dialog" "$wid" "the RAW chooser"
-        sleep 0.5
-        xdotool windowfocus --sync "$dialog"
-        xdotool key ctrl+l
-        sleep 0.3
-        xdotool type --delay 10 "$scratch/empty.3ds"
-        xdotool key Return
+        choose "$dialog" "$scratch/empty.3ds"
         if box="$(desktop_window Error)"; then
             check_owned "$box" "$wid" "the RAW error box"
             sleep 0.3
