@@ -111,7 +111,9 @@ fi
 # adds the clipping of siblings (0x04000000) to every top-level window.
 probe_expect "the window" class=solidview "caption=Trivolta SSE2" client=1200x730 screen=1600x1000 style=0x14cf0000
 [ "$(desktop_client_size "$wid")" = "1200 730" ] || fail "the X window is $(desktop_client_size "$wid"), expected 1200 730"
-desktop_shot_when "$wid" first 802 2 0x00ff00
+# The panel is drawn at start-up, before the first frame: wait for the view (its left edge
+# turns black) and then for the label printed after it.
+desktop_shot_when "$wid" first 0 30 0x000000 && sleep 0.3 && desktop_shot "$wid" first
 expect_panel start
 # The class background is the system's scrollbar colour.
 bg="$("$wine" "$probe" 2>&1 | tr -d '\r' | sed -n 's/.* background=\(0x[0-9a-f]*\).*/\1/p')"
