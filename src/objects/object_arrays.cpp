@@ -40,6 +40,7 @@ void TakeArrays(ObjectState& to, ObjectState& from, bool withMesh)
     to.RotatedNormals = from.RotatedNormals;
     to.ScreenVertices = from.ScreenVertices;
     to.TexCoords = from.TexCoords;
+    to.ScreenCorners = from.ScreenCorners;
 }
 
 } // namespace
@@ -60,6 +61,7 @@ bool AllocateObjectArraysOf(ObjectState& object, bool withMesh)
     ok = ok && AllocateZeroed(fresh.RotatedNormals, 12 * v);
     ok = ok && AllocateZeroed(fresh.ScreenVertices, 12 * v + SpareBytes);
     ok = ok && AllocateZeroed(fresh.TexCoords, 4 * v + SpareBytes);
+    ok = ok && AllocateZeroed(fresh.ScreenCorners, sizeof(ScreenCorner) * v);
     if (!ok) {
         FreeObjectArraysOf(fresh, true);
         return false;
@@ -82,6 +84,7 @@ void FreeObjectArraysOf(ObjectState& object, bool withMesh)
     Release(object.RotatedNormals);
     Release(object.ScreenVertices);
     Release(object.TexCoords);
+    Release(object.ScreenCorners);
     object.VertexCapacity = 0;
     object.FaceCapacity = 0;
 }

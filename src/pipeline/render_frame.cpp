@@ -83,41 +83,77 @@ inline uint32_t FaceColour(const Vec3& n0, const Vec3& n1, const Vec3& n2)
 struct Corner {
     int16_t x, y, z;
     PackedPoint p;
+    uint32_t value; // light-map texel or environment coordinate, as the model formed it
 };
 
 inline Corner CornerOf(uint16_t vertex)
 {
-    const Vec3& s = Object.ScreenVertices[vertex];
-    Corner c;
-    c.x = RoundScreen(s.x);
-    c.y = RoundScreen(s.y);
-    c.z = RoundScreen(s.z);
-    c.p = MakePackedPoint(c.x, c.y);
-    return c;
+    const ScreenCorner& s = Object.ScreenCorners[vertex];
+    return Corner{PackedX(s.point), PackedY(s.point), int16_t(s.z), s.point, s.value};
 }
 
-inline uint32_t LightMapTexel(uint16_t vertex)
+// The per-vertex value a drawing model reads at its corners.
+enum class CornerValue { None, LightTexel, EnvCoord };
+
+CornerValue CornerValueOf(uint8_t drawModel)
 {
-    return Lighting.LightMap[MapIndexOfCoord(MapCoordOfNormal(Object.RotatedNormals[vertex]))];
+    switch (drawModel) {
+    case GouraudShading:
+    case GouraudTextureMapping:
+    case GouraudLine:
+        return CornerValue::LightTexel;
+    case EnvironmentMapping:
+    case BumpMapping:
+    case DoubleTextureMapping:
+    case BumpTextureMapping:
+    case TexturedLineEnv:
+        return CornerValue::EnvCoord;
+    default:
+        return CornerValue::None;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every vertex's rounded screen point and depth and, where the model reads one, its light-map
+// texel or environment coordinate: formed once per vertex instead of once per face corner
+// (each vertex of a closed mesh has about six faces). The values are those each corner would
+// form for itself.
+// ---------------------------------------------------------------------------------------------
+void FormScreenCorners(uint8_t drawModel)
+{
+    const CornerValue kind = CornerValueOf(drawModel);
+    const Vec3* screen = Object.ScreenVertices;
+    const Vec3* normals = Object.RotatedNormals;
+    ScreenCorner* corners = Object.ScreenCorners;
+    for (uint32_t i = 0, n = Object.VertexCount; i < n; ++i) {
+        const int16_t x = RoundScreen(screen[i].x), y = RoundScreen(screen[i].y);
+        uint32_t value = 0;
+        if (kind == CornerValue::LightTexel)
+            value = Lighting.LightMap[MapIndexOfCoord(MapCoordOfNormal(normals[i]))];
+        else if (kind == CornerValue::EnvCoord)
+            value = MapCoordOfNormal(normals[i]);
+        corners[i] = ScreenCorner{MakePackedPoint(x, y), RoundScreen(screen[i].z), value};
+    }
 }
 
 // The environment coordinate of a corner: its rotated normal by the map lookup rule.
-inline MapCoord EnvCoordOf(uint16_t vertex) { return MapCoordOfNormal(Object.RotatedNormals[vertex]); }
+inline MapCoord EnvCoordOf(const Corner& c) { return c.value; }
 inline MapCoord TexCoordOf(uint16_t vertex)
 {
     const TexCoord t = Object.TexCoords[vertex];
     return MakeMapCoord(t.u, t.v);
 }
 
-inline GouraudCorner GouraudCornerOf(const Corner& c, uint16_t vertex)
+// The corner's blue, green and red from its light-map texel, and its depth.
+inline GouraudCorner GouraudCornerOf(const Corner& c)
 {
-    const uint32_t t = LightMapTexel(vertex);
+    const uint32_t t = c.value;
     return GouraudCorner{uint16_t(t & 0xff), uint16_t((t >> 8) & 0xff), uint16_t((t >> 16) & 0xff), c.z};
 }
 
-inline GouraudLineEnd GouraudLineEndOf(const Corner& c, uint16_t vertex)
+inline GouraudLineEnd GouraudLineEndOf(const Corner& c)
 {
-    const GouraudCorner g = GouraudCornerOf(c, vertex);
+    const GouraudCorner g = GouraudCornerOf(c);
     return GouraudLineEnd{c.x, c.y, c.z, g.r, g.g, g.b};
 }
 
@@ -192,21 +228,21 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
         break;
     case GouraudShading:
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawGouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0, f.a), GouraudCornerOf(c1, f.b),
-                                GouraudCornerOf(c2, f.c), target);
+            DrawGouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
+                                GouraudCornerOf(c2), target);
         });
         break;
     case EnvironmentMapping:
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawTexturedTriangle(c0.p, c1.p, c2.p, EnvCoordOf(f.a), EnvCoordOf(f.b), EnvCoordOf(f.c), c0.z, c1.z, c2.z,
+            DrawTexturedTriangle(c0.p, c1.p, c2.p, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z,
                                  Lighting.EnvironmentMap, target);
         });
         break;
     case BumpMapping: {
         const BumpMaps bumpMaps{Lighting.EnvironmentMap, Textures.BumpMap};
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawBumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(f.a),
-                             EnvCoordOf(f.b), EnvCoordOf(f.c), c0.z, c1.z, c2.z, bumpMaps, target);
+            DrawBumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(c0),
+                             EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, bumpMaps, target);
         });
         break;
     }
@@ -218,8 +254,8 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
         break;
     case GouraudTextureMapping:
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawGouraudTexturedTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0, f.a), GouraudCornerOf(c1, f.b),
-                                        GouraudCornerOf(c2, f.c), TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
+            DrawGouraudTexturedTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
+                                        GouraudCornerOf(c2), TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
                                         Textures.Texture, target);
         });
         break;
@@ -227,7 +263,7 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
         const DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture};
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawDoubleTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
-                                       EnvCoordOf(f.a), EnvCoordOf(f.b), EnvCoordOf(f.c), c0.z, c1.z, c2.z, maps,
+                                       EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, maps,
                                        target);
         });
         break;
@@ -237,7 +273,7 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
         const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, Textures.BumpMap};
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             const MapCoord t0 = TexCoordOf(f.a), t1 = TexCoordOf(f.b), t2 = TexCoordOf(f.c);
-            DrawBumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(f.a), EnvCoordOf(f.b), EnvCoordOf(f.c),
+            DrawBumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2),
                                      c0.z, c1.z, c2.z, t0, t1, t2, maps, target);
         });
         break;
@@ -245,12 +281,12 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
     case GouraudLine:
         // From corner 1 to corner 0; corner 2 gets no colour.
         ForEachFaceEdge([&](const Face& f, const Corner& c0, const Corner& c1) {
-            DrawGouraudLine(GouraudLineEndOf(c1, f.b), GouraudLineEndOf(c0, f.a), target);
+            DrawGouraudLine(GouraudLineEndOf(c1), GouraudLineEndOf(c0), target);
         });
         break;
     case TexturedLineEnv:
         ForEachFaceEdge([&](const Face& f, const Corner& c0, const Corner& c1) {
-            DrawTexturedLine(TexturedLineEndOf(c1, EnvCoordOf(f.b)), TexturedLineEndOf(c0, EnvCoordOf(f.a)),
+            DrawTexturedLine(TexturedLineEndOf(c1, EnvCoordOf(c1)), TexturedLineEndOf(c0, EnvCoordOf(c0)),
                              Lighting.EnvironmentMap, target);
         });
         break;
@@ -364,6 +400,7 @@ void RenderFrame(const FrameSettings& settings)
         s.z = s.z + pz;
     }
 
+    FormScreenCorners(settings.drawModel);
     const RasterTarget target{Screen.FrameBuffer, Screen.DepthBuffer, Screen.ViewWidth, Screen.ViewHeight};
     DrawFaces(settings.drawModel, target);
     DrawSegmentOutline(settings);
