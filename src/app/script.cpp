@@ -7,6 +7,7 @@
  *                              ADD, SUBTRACT, A..Z, 0..9
  *   ldown X Y, lup X Y, rdown X Y, rup X Y, move X Y, click X Y (= ldown, lup)
  *   dialog PATH | cancel       the answer of the next open-file dialog
+ *   drop PATH                  a file dropped on the window
  *   dump frame|depth|panel|editor PATH   PNG when PATH ends in .png, else raw 32-bit elements
  *
  * '#' starts a comment that runs to the end of the line; blank lines are ignored.
@@ -30,7 +31,7 @@
 
 namespace {
 
-enum class Op { Frame, Key, Mouse, Click, Dialog, Dump };
+enum class Op { Frame, Key, Mouse, Click, Dialog, Drop, Dump };
 
 struct Command {
     Op op;
@@ -161,6 +162,13 @@ std::string ParseLine(const std::string& text, Command& c)
         c.path = rest;
         return std::string();
     }
+    if (name == "drop") {
+        c.op = Op::Drop;
+        c.path = Trim(text.substr(text.find("drop") + 4));
+        if (c.path.empty())
+            return "'drop' wants a file path";
+        return std::string();
+    }
     if (name == "dump") {
         c.op = Op::Dump;
         if (w.size() < 3)
@@ -256,6 +264,10 @@ int RunScript(const std::string& path)
             break;
         case Op::Dialog:
             PlatformQueueDialogAnswer(c.chosen, c.path);
+            break;
+        case Op::Drop:
+            PlatformKeepDroppedFile(c.path);
+            Deliver(MsgDropFiles, 0, 0);
             break;
         case Op::Dump:
             if (!Dump(path, c))

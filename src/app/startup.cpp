@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/label_strip.h"
+#include "app/object_open.h"
 #include "app/panel.h"
 #include "app/shell.h"
 #include "app/window_proc.h"
@@ -39,9 +40,7 @@ int OpenObjectFile(const CommandLine& commandLine)
     // The area under the closed dialog is repainted before anything else, a message box too.
     PlatformRequestRepaint();
     std::vector<uint8_t> bytes;
-    std::string error;
-    if (!PlatformReadFile(path, bytes, error) || bytes.empty()) {
-        std::fprintf(stderr, "trivolta: %s: %s\n", path.c_str(), bytes.empty() && error.empty() ? "empty file" : error.c_str());
+    if (!ReadObjectFileBytes(path, bytes)) {
         PlatformMessageBox(OpenFailureText, false);
         EndWithoutObject();
         return 1;

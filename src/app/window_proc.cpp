@@ -2,7 +2,10 @@
 // right-button texture drag, and the pending command at the end of every message.
 #include "app/window_proc.h"
 
+#include <string>
+
 #include "app/commands.h"
+#include "app/object_open.h"
 #include "app/panel.h"
 #include "app/raw_texture.h"
 #include "app/screenshot.h"
@@ -138,6 +141,12 @@ int32_t MainWindowProc(uint32_t message, uint32_t wParam, int32_t lParam)
     case MsgDestroy:
         PlatformPostQuitMessage(0);
         break;
+    case MsgDropFiles: {
+        std::string path;
+        if (PlatformTakeDroppedFile(path))
+            OpenDroppedObject(path);
+        break;
+    }
     default:
         break;
     }

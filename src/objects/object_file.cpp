@@ -34,6 +34,17 @@ bool ReadObjectData(const uint8_t* data, uint32_t size, uint8_t kind, ObjectStat
     return ok;
 }
 
+namespace {
+// The staged object replaces the current one, whose arrays are released, and is prepared.
+void AdoptStagedObject(ObjectState& staged)
+{
+    staged.KeepMeshArrays = Object.KeepMeshArrays;
+    FreeObjectArraysOf(Object, true);
+    Object = staged;
+    PrepareObject();
+}
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // LoadObjectFromFileData: all or nothing. The file is read into a staging object; only when
 // it is accepted are the current arrays released and replaced, and the object prepared.
@@ -44,9 +55,17 @@ bool LoadObjectFromFileData()
     ObjectState staged;
     if (!ReadObjectData(bytes.data(), ObjectFile.ObjectFileSize, ObjectFile.ObjectFileKind, staged))
         return false;
-    staged.KeepMeshArrays = Object.KeepMeshArrays;
-    FreeObjectArraysOf(Object, true);
-    Object = staged;
-    PrepareObject();
+    AdoptStagedObject(staged);
+    return true;
+}
+
+bool ReplaceObjectFile(std::vector<uint8_t>& bytes)
+{
+    const uint32_t size = uint32_t(bytes.size());
+    ObjectState staged;
+    if (!ReadObjectData(bytes.data(), size, ObjectFileKindOf(bytes.data(), size), staged))
+        return false;
+    SetObjectFileData(std::move(bytes));
+    AdoptStagedObject(staged);
     return true;
 }

@@ -19,3 +19,8 @@ void SetObjectFileData(std::vector<uint8_t> bytes);
 // On refusal (unreadable data, counts out of range, bad indices, no usable geometry) it
 // returns false and the current object and its arrays are exactly as before.
 bool LoadObjectFromFileData();
+
+// A new object file, read as the one of start-up is: counted, loaded and prepared, and kept as
+// the file that the "file" choice rebuilds. On refusal it returns false and the current object
+// and the kept file are exactly as before (and `bytes` is left alone).
+bool ReplaceObjectFile(std::vector<uint8_t>& bytes);

@@ -27,6 +27,7 @@ struct DesktopState {
     int clientWidth = 0, clientHeight = 0;
     bool destroyQueued = false;
     std::string videoDriver;
+    bool dropTaken = false; // the current drop has given its file
 };
 DesktopState D;
 
@@ -161,6 +162,22 @@ void TranslateEvent(const SDL_Event& event, bool withInput)
         else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             QueueDestroyOnce();
         return;
+    case SDL_DROPBEGIN:
+        D.dropTaken = false;
+        return;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT: {
+        // One object per drop: of several files the first is opened. A drop while a modal
+        // dialog runs is input and is dropped. SDL hands over the text either way.
+        char* file = event.drop.file;
+        if (event.type == SDL_DROPFILE && withInput && !D.dropTaken && file && event.drop.windowID == D.windowId) {
+            PlatformKeepDroppedFile(file);
+            PlatformQueueMessage(Message{MsgDropFiles, 0, 0});
+            D.dropTaken = true;
+        }
+        SDL_free(file);
+        return;
+    }
     default:
         break;
     }

@@ -11,6 +11,7 @@ enum MessageId : uint32_t {
     MsgLButtonUp = 0x0202,
     MsgRButtonDown = 0x0204,
     MsgRButtonUp = 0x0205,
+    MsgDropFiles = 0x0233,   // a file dropped on the window: its path from PlatformTakeDroppedFile
     MsgQuit = 0x0012,
 };
 

@@ -17,6 +17,8 @@ struct PlatformState {
     WindowProcedure procedure = nullptr;
     bool quitPosted = false;
     int quitCode = 0;
+    std::string droppedPath; // the file of the latest drop, until MsgDropFiles takes it
+    bool dropWaiting = false;
 };
 PlatformState P;
 
@@ -121,6 +123,21 @@ void PlatformPostQuitMessage(int exitCode)
     P.quitCode = exitCode;
     if (Desktop())
         WindowSystemPostQuitMessage(exitCode);
+}
+
+void PlatformKeepDroppedFile(const std::string& path)
+{
+    P.droppedPath = path;
+    P.dropWaiting = true;
+}
+
+bool PlatformTakeDroppedFile(std::string& path)
+{
+    if (!P.dropWaiting)
+        return false;
+    path = P.droppedPath;
+    P.dropWaiting = false;
+    return true;
 }
 
 bool PlatformQuitPosted() { return P.quitPosted; }

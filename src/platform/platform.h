@@ -49,6 +49,11 @@ int32_t PlatformDispatchMessage(const Message& message);
 void PlatformPostQuitMessage(int exitCode);
 bool PlatformQuitPosted();
 int PlatformQuitExitCode();
+// A file dropped on the window: the backend (or a headless script) keeps its path here, then
+// delivers MsgDropFiles, whose handler takes it. A later drop replaces a path not yet taken,
+// so the latest drop wins and a path never outlives its message.
+void PlatformKeepDroppedFile(const std::string& path);
+bool PlatformTakeDroppedFile(std::string& path);
 
 void PlatformSleep(int milliseconds);
 uint64_t PlatformReadCounter();  // the time-stamp counter, or the --seed value
