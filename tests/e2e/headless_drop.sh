@@ -28,12 +28,7 @@ drop $samples/cube.asc
 frame
 dump frame dropped.raw
 dump panel dropped-panel.raw
-key F2
-key F2
-key F2
-key F2
-key F2
-key F2
+$(printf 'key F2\n%.0s' 1 2 3 4 5 6)   # six options round: "file" again
 frame
 dump frame restored.raw
 SCRIPT
