@@ -23,7 +23,10 @@ drop $PWD/missing.3ds
 drop $PWD/folder.3ds
 frame
 dump frame refused.raw
-key F2                      # "cur object" away from "file"; the drop brings it back
+key F2
+key F2
+key F2                      # "cur object" at "r.s.", generated from the profile; the drop brings back "file"
+frame
 drop $samples/cube.asc
 frame
 dump frame dropped.raw
