@@ -44,6 +44,7 @@ const char* const HelpText =
     "  move X Y                    pointer move\n"
     "  click X Y                   ldown X Y, then lup X Y\n"
     "  dialog PATH | cancel        the answer of the next open-file dialog\n"
+    "  drop PATH                   a file dropped on the window\n"
     "  dump frame|depth|panel|editor PATH\n"
     "                              write that buffer: PNG when PATH ends in .png, else raw\n"
     "\n"
@@ -58,7 +59,8 @@ const char* const HelpText =
     "  left click on a panel button    that button's next option and its command\n"
     "  left drag on an editor handle   move the handle (generated objects)\n"
     "  left drag elsewhere             the current segment's two angles (generated objects)\n"
-    "  right drag                      scroll the texture\n";
+    "  right drag                      scroll the texture\n"
+    "  a file dropped on the window    opened as the new object (3DS or ASC)\n";
 
 namespace {
 bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value)
