@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "raster/channel_pixels.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_setup.h"
 
@@ -27,18 +28,7 @@ struct GouraudLanes {
     __m128i z, b, g, r;
     __m128i z4, b4, g4, r4; // four times the slopes
 
-    // Channels to bytes with saturation (so 0..255 even where an accumulator strays by a
-    // fraction below zero), interleaved into b, g, r, 0xff per pixel.
-    __m128i Pixels() const
-    {
-        const __m128i bg16 = _mm_packs_epi32(_mm_srai_epi32(b, 8), _mm_srai_epi32(g, 8));
-        const __m128i rr16 = _mm_packs_epi32(_mm_srai_epi32(r, 8), _mm_srai_epi32(r, 8));
-        const __m128i bgr8 = _mm_packus_epi16(bg16, rr16); // b0..b3 g0..g3 r0..r3 r0..r3
-        const __m128i bg = _mm_unpacklo_epi8(bgr8, _mm_srli_si128(bgr8, 4));
-        const __m128i ra = _mm_unpacklo_epi8(_mm_srli_si128(bgr8, 8),
-                                             _mm_load_si128(reinterpret_cast<const __m128i*>(AlphaBytes)));
-        return _mm_unpacklo_epi16(bg, ra);
-    }
+    __m128i Pixels() const { return PackChannelPixels(b, g, r); }
 
     void Advance()
     {

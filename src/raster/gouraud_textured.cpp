@@ -1,7 +1,9 @@
 #include "raster/gouraud_textured.h"
 
+#include "raster/channel_pixels.h"
 #include "raster/span_setup.h"
 #include "raster/texel_index.h"
+#include "raster/texel_product.h"
 #include "raster/triangle_setup.h"
 
 namespace {
@@ -26,11 +28,41 @@ inline uint32_t Modulate(uint32_t texel, __m128i bgrz)
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(product, zero))) | 0xff000000u;
 }
 
+// The four-pixel lanes: depth, blue, green, red, u and v, lane i exactly at start + i * slope.
+struct GouraudTexturedLanes {
+    __m128i z, b, g, r, u, v;
+    __m128i z4, b4, g4, r4, u4, v4; // four times the slopes
+    const uint32_t* texture;
+
+    // The four texels times the four lights, byte by byte as Modulate does; alpha 0xff.
+    __m128i Pixels() const
+    {
+        alignas(16) uint32_t index[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), TexelIndices(u, v));
+        const __m128i texels = _mm_setr_epi32(int32_t(texture[index[0]]), int32_t(texture[index[1]]),
+                                              int32_t(texture[index[2]]), int32_t(texture[index[3]]));
+        const __m128i alpha = _mm_set1_epi32(int32_t(0xff000000u));
+        return _mm_or_si128(TexelProducts(texels, PackChannelPixels(b, g, r)), alpha);
+    }
+
+    void Advance()
+    {
+        z = _mm_add_epi32(z, z4);
+        b = _mm_add_epi32(b, b4);
+        g = _mm_add_epi32(g, g4);
+        r = _mm_add_epi32(r, r4);
+        u = _mm_add_epi32(u, u4);
+        v = _mm_add_epi32(v, v4);
+    }
+};
+
 // -------------------------------------------------------------------------------------------
-// One row, pixel by pixel: ends ordered, slopes (right - left) / width truncated for all six
+// One row: ends ordered, slopes (right - left) / width truncated for all six
 // quantities, every quantity advanced exactly to column 0 on a left clip, left end in and right
 // end out, strict depth test. The texel index ((v >> 8) * 512 + (u >> 8)) is masked into the
-// map, so coordinates past 511 wrap instead of reading outside it.
+// map, so coordinates past 511 wrap instead of reading outside it. The count / 4 groups test
+// four depths at once and fetch texels only when one passes; every pixel's values are exactly
+// those of the pixel-by-pixel walk, which the count % 4 single pixels continue from lane 0.
 // -------------------------------------------------------------------------------------------
 [[gnu::always_inline]] inline void GouraudTexturedRow(int16_t y, RowEnd a, RowEnd b, const uint32_t* texture, const RasterTarget& target)
 {
@@ -45,13 +77,29 @@ inline uint32_t Modulate(uint32_t texel, __m128i bgrz)
         bgrz = _mm_add_epi32(bgrz, MultiplyLanes(dbgrz, span.clipped));
         uv = _mm_add_epi32(uv, MultiplyLanes(duv, span.clipped));
     }
+    const int32_t offset = int32_t(y) * target.width + span.left;
+    uint32_t* frame = target.frame + offset;
+    int32_t* depth = target.depth + offset;
+    if (span.count >= 4) {
+        const __m128i dbgrz4 = _mm_slli_epi32(dbgrz, 2), duv4 = _mm_slli_epi32(duv, 2);
+        GouraudTexturedLanes lanes{ExactStartLanes<3>(bgrz, dbgrz), ExactStartLanes<0>(bgrz, dbgrz),
+                                   ExactStartLanes<1>(bgrz, dbgrz), ExactStartLanes<2>(bgrz, dbgrz),
+                                   ExactStartLanes<0>(uv, duv),     ExactStartLanes<1>(uv, duv),
+                                   Broadcast<3>(dbgrz4),            Broadcast<0>(dbgrz4),
+                                   Broadcast<1>(dbgrz4),            Broadcast<2>(dbgrz4),
+                                   Broadcast<0>(duv4),              Broadcast<1>(duv4),
+                                   texture};
+        WalkDepthGroups(frame, depth, span.count >> 2, lanes);
+        frame += span.count & ~3;
+        depth += span.count & ~3;
+        // Lane 0 after the groups: where the next single pixel stands.
+        bgrz = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.b), _mm_cvtsi128_si32(lanes.g), _mm_cvtsi128_si32(lanes.r),
+                              _mm_cvtsi128_si32(lanes.z));
+        uv = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.u), _mm_cvtsi128_si32(lanes.v), 0, 0);
+    }
     int32_t z = LaneValue<3>(bgrz), u = LaneValue<0>(uv), v = LaneValue<1>(uv);
     const int32_t dz = LaneValue<3>(dbgrz), du = LaneValue<0>(duv), dv = LaneValue<1>(duv);
-
-    const int32_t offset = int32_t(y) * target.width + span.left;
-    uint32_t* const frame = target.frame + offset;
-    int32_t* const depth = target.depth + offset;
-    for (int32_t i = 0; i < span.count; ++i) {
+    for (int32_t i = 0; i < (span.count & 3); ++i) {
         if (z < depth[i]) {
             frame[i] = Modulate(texture[TexelIndex(u, v)], bgrz);
             depth[i] = z;

@@ -87,6 +87,17 @@ inline __m128i LaneStart(int32_t start, int32_t slope)
     return LaneStart(_mm_set1_epi32(start), _mm_cvtepi32_ps(_mm_set1_epi32(slope)));
 }
 
+// Lane i = start + i * slope exactly, with 32-bit wrap-around, for slopes of any size; start and
+// slope already in every lane. Stepping such lanes by four times the slope gives every pixel
+// the value that adding the slope pixel by pixel gives.
+inline __m128i ExactLaneStart(__m128i start, __m128i slope)
+{
+    const __m128i twice = _mm_add_epi32(slope, slope);
+    const __m128i steps = _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_setzero_si128(), slope),
+                                             _mm_unpacklo_epi32(twice, _mm_add_epi32(twice, slope)));
+    return _mm_add_epi32(start, steps);
+}
+
 // The low 32 bits of every lane times k (wrapping, as the scalar WrapMul).
 inline __m128i MultiplyLanes(__m128i v, int32_t k)
 {
@@ -118,6 +129,13 @@ inline __m128i StartLanes(__m128i start, __m128 slopes)
     return LaneStart(Broadcast<Lane>(start), _mm_shuffle_ps(slopes, slopes, Lane * 0x55));
 }
 
+// The same with the exact integer lane starts of ExactLaneStart.
+template <int Lane>
+inline __m128i ExactStartLanes(__m128i start, __m128i slopes)
+{
+    return ExactLaneStart(Broadcast<Lane>(start), Broadcast<Lane>(slopes));
+}
+
 // Lanes of `value` where mask is all ones, lanes of `old` elsewhere.
 inline __m128i Blend(__m128i mask, __m128i value, __m128i old)
 {
@@ -146,10 +164,11 @@ inline __m128i PassingLanes(__m128 z, __m128i stored)
 // skipped when none passes, and writes pixels and depths only in the passing lanes: when all
 // four pass (the usual case) the stores need not read the old pixels. Lanes holds the four
 // depths in `z` (integer or float vector) and provides Pixels() and Advance(); Pixels() is
-// only asked for when a lane passes.
+// only asked for when a lane passes. Always inlined: called out of line, the lanes live in
+// memory and every group's step waits on the store of the last.
 // ---------------------------------------------------------------------------------------------
 template <class Lanes>
-inline void WalkDepthGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lanes& lanes)
+[[gnu::always_inline]] inline void WalkDepthGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lanes& lanes)
 {
     for (; groups > 0; --groups, frame += 4, depth += 4) {
         __m128i* const frameAt = reinterpret_cast<__m128i*>(frame);
