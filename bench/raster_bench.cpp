@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "raster/bump.h"
+#include "raster/bump_lookup.h"
 #include "raster/flat.h"
 #include "raster/textured.h"
 #include "raster_bench.h"
@@ -86,16 +87,18 @@ void BM_FlatMesh(benchmark::State& state)
 }
 BENCHMARK(BM_FlatMesh)->Args({BenchWidth, BenchHeight})->Args({240, 160})->Unit(benchmark::kMicrosecond);
 
-// 512 x 512 texels of a repeating pattern, and heights with some relief.
+// 512 x 512 texels of a repeating pattern, and heights with some relief (as their slopes).
 struct BenchMaps {
     std::vector<uint32_t> texels = std::vector<uint32_t>(512 * 512);
     std::vector<uint8_t> heights = std::vector<uint8_t>(512 * 512);
+    std::vector<uint32_t> slopes = std::vector<uint32_t>(512 * 512);
     BenchMaps()
     {
         for (uint32_t i = 0; i < texels.size(); ++i) {
             texels[i] = (i * 2654435761u) | 0xff000000u;
             heights[i] = uint8_t(128 + ((i * 40503u) >> 12) % 32);
         }
+        BuildBumpSlopes(heights.data(), slopes.data());
     }
 };
 const BenchMaps Maps;
@@ -117,7 +120,7 @@ void BM_BumpSpan(benchmark::State& state)
         const int32_t z = 300000000 - step;
         DrawBumpSpan(500, {left, z, 10 * 256, 400 * 256, 100 * 256, 150 * 256},
                      {right, z - 5000, 500 * 256, 30 * 256, 400 * 256, 380 * 256},
-                     BumpMaps{Maps.texels.data(), Maps.heights.data()}, t);
+                     BumpMaps{Maps.texels.data(), Maps.slopes.data()}, t);
     });
 }
 BENCHMARK(BM_BumpSpan)->Apply(SpanArgs);
@@ -136,7 +139,7 @@ void BM_BumpTriangle(benchmark::State& state)
     RunTriangles(state, DepthFar, [](PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z, const RasterTarget& t) {
         DrawBumpTriangle(p0, p1, p2, MakeMapCoord(3, 7), MakeMapCoord(500, 40), MakeMapCoord(20, 490),
                          MakeMapCoord(100, 150), MakeMapCoord(400, 380), MakeMapCoord(250, 300), z, z, z,
-                         BumpMaps{Maps.texels.data(), Maps.heights.data()}, t);
+                         BumpMaps{Maps.texels.data(), Maps.slopes.data()}, t);
     });
 }
 BENCHMARK(BM_BumpTriangle)->Arg(16)->Arg(600);

@@ -2,6 +2,7 @@
 // textured lines, over random 512 x 512 maps.
 #include <random>
 
+#include "raster/bump_lookup.h"
 #include "raster/bump_textured.h"
 #include "raster/depth_lines.h"
 #include "raster/double_textured.h"
@@ -13,7 +14,8 @@ namespace {
 struct BenchMaps {
     std::vector<uint32_t> texture, environment;
     std::vector<uint8_t> bump;
-    BenchMaps() : texture(512 * 512), environment(512 * 512), bump(512 * 512)
+    std::vector<uint32_t> slopes;
+    BenchMaps() : texture(512 * 512), environment(512 * 512), bump(512 * 512), slopes(512 * 512)
     {
         std::mt19937 engine(3);
         for (size_t i = 0; i < texture.size(); ++i) {
@@ -27,6 +29,7 @@ struct BenchMaps {
             for (uint32_t i = 0; i < bump.size(); ++i)
                 bump[i] = uint8_t((bump[(i - 1) & 0x3ffff] + bump[(i + 1) & 0x3ffff] + bump[(i - 512) & 0x3ffff] +
                                    bump[(i + 512) & 0x3ffff]) >> 2);
+        BuildBumpSlopes(bump.data(), slopes.data());
     }
 };
 const BenchMaps Maps;
@@ -46,7 +49,7 @@ BENCHMARK(BM_GouraudTexturedSpan)->Apply(SpanArgs);
 
 void BM_BumpTexturedSpan(benchmark::State& state)
 {
-    const BumpTexturedMaps maps{Maps.texture.data(), Maps.environment.data(), Maps.bump.data()};
+    const BumpTexturedMaps maps{Maps.texture.data(), Maps.environment.data(), Maps.slopes.data()};
     RunSpans(state, DepthFar, [&](int16_t left, int16_t right, int32_t step, const RasterTarget& t) {
         const int32_t z = 300000000 - step;
         DrawBumpTexturedSpan(500, {left, z, 40 * 256, 20 * 256, 100 * 256, 400 * 256, 40 * 256, 20 * 256},
@@ -104,7 +107,7 @@ BENCHMARK(BM_GouraudTexturedMesh)->Args({BenchWidth, BenchHeight})->Args({240, 1
 
 void BM_BumpTexturedMesh(benchmark::State& state)
 {
-    const BumpTexturedMaps maps{Maps.texture.data(), Maps.environment.data(), Maps.bump.data()};
+    const BumpTexturedMaps maps{Maps.texture.data(), Maps.environment.data(), Maps.slopes.data()};
     RunMesh(state, [&](const BenchMesh& m, size_t f, int16_t z, const RasterTarget& t) {
         const MeshFace face(m, f, z);
         DrawBumpTexturedTriangle(face.p[0], face.p[1], face.p[2], face.t[0], face.t[1], face.t[2], face.e[0],

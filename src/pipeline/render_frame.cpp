@@ -6,6 +6,7 @@
 
 #include "objects/object_arrays.h"
 #include "math/round_even.h"
+#include "pipeline/bump_slopes_cache.h"
 #include "pipeline/screen.h"
 #include "math/vec_math.h"
 #include "raster/bump_textured.h"
@@ -239,7 +240,7 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
         });
         break;
     case BumpMapping: {
-        const BumpMaps bumpMaps{Lighting.EnvironmentMap, Textures.BumpMap};
+        const BumpMaps bumpMaps{Lighting.EnvironmentMap, CurrentBumpSlopes()};
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawBumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(c0),
                              EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, bumpMaps, target);
@@ -270,7 +271,7 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
     }
     case BumpTextureMapping: {
         // The texture coordinates go twice: once for the bump map, once for the texture.
-        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, Textures.BumpMap};
+        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, CurrentBumpSlopes()};
         ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             const MapCoord t0 = TexCoordOf(f.a), t1 = TexCoordOf(f.b), t2 = TexCoordOf(f.c);
             DrawBumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2),

@@ -7,13 +7,43 @@
 
 namespace {
 
+// The four-pixel lanes of a bump span: depth and u, v, mu, mv, lane i exactly at start + i *
+// slope, stepped by four slopes.
+struct BumpLanes {
+    __m128i z, u, v, mu, mv;
+    __m128i z4, u4, v4, mu4, mv4;
+    const uint32_t* environmentMap;
+    const uint32_t* bumpSlopes;
+
+    // The bumped environment texels, black (alpha 0) in the lanes whose position is off the map.
+    [[gnu::always_inline]] __m128i Pixels() const
+    {
+        const BumpedLookup lookup = BumpedEnvironmentIndices(u, v, mu, mv, bumpSlopes);
+        alignas(16) uint32_t index[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), lookup.index);
+        const __m128i texels = _mm_setr_epi32(int32_t(environmentMap[index[0]]), int32_t(environmentMap[index[1]]),
+                                              int32_t(environmentMap[index[2]]), int32_t(environmentMap[index[3]]));
+        return _mm_and_si128(texels, lookup.onMap);
+    }
+
+    void Advance()
+    {
+        z = _mm_add_epi32(z, z4);
+        u = _mm_add_epi32(u, u4);
+        v = _mm_add_epi32(v, v4);
+        mu = _mm_add_epi32(mu, mu4);
+        mv = _mm_add_epi32(mv, mv4);
+    }
+};
+
 // ---------------------------------------------------------------------------------------------
-// One row, pixel by pixel, from its ends (either order) with the coordinates u, v, mu, mv as
-// one vector. Per-pixel slopes over the whole width: the depth truncated, each coordinate by
+// One row from its ends (either order) with the coordinates u, v, mu, mv as one vector. Per-pixel slopes over the whole width: the depth truncated, each coordinate by
 // an exact single-precision division rounded to nearest, ties to even. A left clip advances
 // every quantity by its slope times the clipped columns. A pixel that passes the strict depth
 // test takes the bumped environment texel, or black (alpha 0) where the bump pushes the lookup
-// off the map, and its depth either way; every pixel steps on.
+// off the map, and its depth either way; every pixel steps on. The count / 4 groups test four
+// depths at once and look up only when one passes; each pixel's values are exactly those of
+// the pixel-by-pixel walk, which the count % 4 single pixels continue from lane 0.
 // ---------------------------------------------------------------------------------------------
 [[gnu::always_inline]] inline void BumpRow(int16_t y, CoordPairRowEnd a, CoordPairRowEnd b, const BumpMaps& maps, const RasterTarget& target)
 {
@@ -22,13 +52,37 @@ namespace {
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const CoordPairSpanStart start(a, b, span);
     const int32_t offset = int32_t(y) * target.width + span.left;
-    uint32_t* const frame = target.frame + offset;
-    int32_t* const depth = target.depth + offset;
-    CoordPairPixel p(start.z, start.q, start.dz, start.dq);
-    for (int32_t i = 0; i < span.count; ++i, p.Step()) {
+    uint32_t* frame = target.frame + offset;
+    int32_t* depth = target.depth + offset;
+    int32_t z = start.z;
+    __m128i q = start.q;
+    if (span.count >= 4) {
+        const __m128i dq4 = _mm_slli_epi32(start.dq, 2);
+        BumpLanes group{ExactLaneStart(_mm_set1_epi32(z), _mm_set1_epi32(start.dz)),
+                        ExactStartLanes<0>(q, start.dq),
+                        ExactStartLanes<1>(q, start.dq),
+                        ExactStartLanes<2>(q, start.dq),
+                        ExactStartLanes<3>(q, start.dq),
+                        _mm_set1_epi32(WrapMul(start.dz, 4)),
+                        Broadcast<0>(dq4),
+                        Broadcast<1>(dq4),
+                        Broadcast<2>(dq4),
+                        Broadcast<3>(dq4),
+                        maps.environmentMap,
+                        maps.bumpSlopes};
+        WalkDepthGroups(frame, depth, span.count >> 2, group);
+        frame += span.count & ~3;
+        depth += span.count & ~3;
+        // Lane 0 after the groups: where the next single pixel stands.
+        z = _mm_cvtsi128_si32(group.z);
+        q = _mm_setr_epi32(_mm_cvtsi128_si32(group.u), _mm_cvtsi128_si32(group.v), _mm_cvtsi128_si32(group.mu),
+                           _mm_cvtsi128_si32(group.mv));
+    }
+    CoordPairPixel p(z, q, start.dz, start.dq);
+    for (int32_t i = 0; i < (span.count & 3); ++i, p.Step()) {
         if (p.z < depth[i]) {
             uint32_t index;
-            frame[i] = BumpedEnvironmentIndex(p.u, p.v, p.mu, p.mv, maps.bumpMap, index) ? maps.environmentMap[index] : 0;
+            frame[i] = BumpedEnvironmentIndex(p.u, p.v, p.mu, p.mv, maps.bumpSlopes, index) ? maps.environmentMap[index] : 0;
             depth[i] = p.z;
         }
     }

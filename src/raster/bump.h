@@ -3,12 +3,14 @@
 #pragma once
 #include "raster/raster_target.h"
 
+// The maps a bump triangle reads: the environment map and the slopes of the bump map, which
+// BuildBumpSlopes (raster/bump_lookup.h) forms from its heights.
 struct BumpMaps {
     const uint32_t* environmentMap; // 512 x 512
-    const uint8_t* bumpMap;         // 512 x 512
+    const uint32_t* bumpSlopes;     // 512 x 512
 };
 
-// Per corner: the bump coordinate t (the vertex's texture coordinate, into bumpMap), the
+// Per corner: the bump coordinate t (the vertex's texture coordinate, into the bump map), the
 // environment coordinate e (mu low, mv high) and the depth z.
 void DrawBumpTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1, MapCoord t2,
                       MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1, int16_t z2, const BumpMaps& maps,

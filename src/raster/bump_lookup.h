@@ -1,29 +1,71 @@
 // The bumped environment lookup: an environment coordinate pushed aside by the slope of the
 // bump map around the bump coordinate.
 #pragma once
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "raster/raster_target.h"
 
 // ---------------------------------------------------------------------------------------------
-// From the 24.8 accumulators U, V (bump cell) and MU, MV (environment coordinate): the cell
-// b = floor(U / 256) + 512 floor(V / 256) and its four neighbours, each index modulo the map
-// size (so column 0's left neighbour is the previous row's last cell and row 0's upper
-// neighbour is row 511); the cell itself is not read. The offsets du = left - right and
-// dv = up - down move the environment texel to column floor(MV / 256) + du and row
-// floor(MU / 256) + dv: the pair is used transposed, the row from mu. MU and MV are read as
-// unsigned, so a negative one (rounding near an end of 0) always lands outside the map.
-// Returns false for a position outside 0 .. 511 (the pixel is black), else the texel index.
+// The slopes of a bump map, formed once per map instead of once per pixel: for every cell b the
+// offsets du = h[b - 1] - h[b + 1] and dv = h[b - 512] - h[b + 512] of its four neighbours,
+// each index modulo the map size (so column 0's left neighbour is the previous row's last cell
+// and row 0's upper neighbour is row 511; the cell itself is not read), packed as du in the
+// low 16 bits and dv in the high 16 bits, both signed (-255 .. 255).
 // ---------------------------------------------------------------------------------------------
-inline bool BumpedEnvironmentIndex(int32_t u, int32_t v, int32_t mu, int32_t mv, const uint8_t* bumpMap,
-                                   uint32_t& index)
+void BuildBumpSlopes(const uint8_t* bumpMap, uint32_t* slopes);
+
+inline uint32_t BumpSlopeOf(const uint8_t* bumpMap, uint32_t cell)
 {
-    const uint32_t cell = uint32_t(u >> 8) + (uint32_t(v >> 8) << 9);
     const int32_t du = int32_t(bumpMap[(cell - 1) & MapIndexBits]) - bumpMap[(cell + 1) & MapIndexBits];
     const int32_t dv = int32_t(bumpMap[(cell - MapSide) & MapIndexBits]) - bumpMap[(cell + MapSide) & MapIndexBits];
+    return uint32_t(uint16_t(du)) | uint32_t(uint16_t(dv)) << 16;
+}
+
+// ---------------------------------------------------------------------------------------------
+// From the 24.8 accumulators U, V (bump cell) and MU, MV (environment coordinate): the cell
+// b = floor(U / 256) + 512 floor(V / 256), taken modulo the map size, and its slopes du, dv
+// move the environment texel to column floor(MV / 256) + du and row floor(MU / 256) + dv: the
+// pair is used transposed, the row from mu. MU and MV are read as unsigned, so a negative one
+// (rounding near an end of 0) always lands outside the map. Returns false for a position
+// outside 0 .. 511 (the pixel is black), else the texel index.
+// ---------------------------------------------------------------------------------------------
+inline bool BumpedEnvironmentIndex(int32_t u, int32_t v, int32_t mu, int32_t mv, const uint32_t* bumpSlopes,
+                                   uint32_t& index)
+{
+    const uint32_t cell = (uint32_t(u >> 8) + (uint32_t(v >> 8) << 9)) & MapIndexBits;
+    const uint32_t slope = bumpSlopes[cell];
+    const int32_t du = int16_t(slope & 0xffff), dv = int16_t(slope >> 16);
     const uint32_t column = (uint32_t(mv) >> 8) + uint32_t(du), row = (uint32_t(mu) >> 8) + uint32_t(dv);
     if (column >= uint32_t(MapSide) || row >= uint32_t(MapSide))
         return false;
     index = row * MapSide + column;
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The same lookup for four pixels at once: per lane the texel index (masked into the map, so it
+// can be read whatever the lane) and all ones where the position lies on the map.
+// ---------------------------------------------------------------------------------------------
+struct BumpedLookup {
+    __m128i index, onMap;
+};
+
+inline BumpedLookup BumpedEnvironmentIndices(__m128i u, __m128i v, __m128i mu, __m128i mv, const uint32_t* bumpSlopes)
+{
+    const __m128i mapMask = _mm_set1_epi32(MapIndexBits);
+    alignas(16) uint32_t cell[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(cell),
+                    _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(u, 8), _mm_slli_epi32(_mm_srai_epi32(v, 8), 9)), mapMask));
+    const __m128i slopes = _mm_setr_epi32(int32_t(bumpSlopes[cell[0]]), int32_t(bumpSlopes[cell[1]]),
+                                          int32_t(bumpSlopes[cell[2]]), int32_t(bumpSlopes[cell[3]]));
+    const __m128i du = _mm_srai_epi32(_mm_slli_epi32(slopes, 16), 16), dv = _mm_srai_epi32(slopes, 16);
+    const __m128i column = _mm_add_epi32(_mm_srli_epi32(mv, 8), du);
+    const __m128i row = _mm_add_epi32(_mm_srli_epi32(mu, 8), dv);
+    // Both below 512 as unsigned numbers: no bit above the lowest nine in either.
+    const __m128i offMapBits = _mm_and_si128(_mm_or_si128(column, row), _mm_set1_epi32(~(MapSide - 1)));
+    const __m128i onMap = _mm_cmpeq_epi32(offMapBits, _mm_setzero_si128());
+    const __m128i index = _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(row, 9), column), mapMask);
+    return BumpedLookup{index, onMap};
 }

@@ -102,7 +102,7 @@ inline __m128i RowSlopes(__m128i right, __m128i left, __m128 width)
     for (int32_t i = 0; i < span.count; ++i) {
         if (z < depth[i]) {
             uint32_t environment, colour = 0;
-            if (BumpedEnvironmentIndex(u, v, mu, mv, maps.bumpMap, environment)) {
+            if (BumpedEnvironmentIndex(u, v, mu, mv, maps.bumpSlopes, environment)) {
                 colour = TexelProduct(maps.environmentMap[environment], maps.texture[TexelIndex(tu, tv)]);
             }
             frame[i] = colour;

@@ -3,12 +3,13 @@
 #pragma once
 #include "raster/raster_target.h"
 
-// Per corner: the bump coordinate t (into bumpMap), the environment coordinate e (mu low, mv
-// high), the depth z and the texture coordinate tt. All maps are 512 x 512.
+// Per corner: the bump coordinate t (into the bump map), the environment coordinate e (mu low,
+// mv high), the depth z and the texture coordinate tt. All maps are 512 x 512; the bump map is
+// read as its slopes, which BuildBumpSlopes (raster/bump_lookup.h) forms from its heights.
 struct BumpTexturedMaps {
     const uint32_t* texture;
     const uint32_t* environmentMap;
-    const uint8_t* bumpMap;
+    const uint32_t* bumpSlopes;
 };
 void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1,
                               MapCoord t2, MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1,

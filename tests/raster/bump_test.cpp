@@ -57,8 +57,9 @@ uint32_t DrawOnePixel(int32_t u, int32_t v, int32_t mu, int32_t mv, const std::v
 {
     Canvas canvas(2, 1);
     canvas.frame[0] = 0x12345678;
+    const std::vector<uint32_t> slopes = reference::BumpSlopes(bump);
     DrawBumpSpan(0, BumpSpanEnd{0, 100, u, v, mu, mv}, BumpSpanEnd{1, 100, u, v, mu, mv},
-                 BumpMaps{env.data(), bump.data()}, canvas.Target());
+                 BumpMaps{env.data(), slopes.data()}, canvas.Target());
     if (depthOut)
         *depthOut = canvas.Depth(0, 0);
     return canvas.Pixel(0, 0);
@@ -133,6 +134,7 @@ TEST(ScalarVersusReference, BumpSpans)
 {
     const std::vector<uint32_t> env = RandomMap(41);
     const std::vector<uint8_t> bump = RandomBumps(41);
+    const std::vector<uint32_t> slopes = reference::BumpSlopes(bump);
     Compare(41, false, SpanSizes, 4000, [&](Random& rnd, Buffers& b) {
         const int16_t y = rnd.Row(b.simd.height);
         const int w = b.simd.width;
@@ -140,8 +142,8 @@ TEST(ScalarVersusReference, BumpSpans)
                              Coordinate(rnd)};
         const BumpSpanEnd e1{rnd.Column(w), rnd.Depth(), Coordinate(rnd), Coordinate(rnd), Coordinate(rnd),
                              Coordinate(rnd)};
-        DrawBumpSpan(y, e0, e1, BumpMaps{env.data(), bump.data()}, b.simd.Target());
-        reference::BumpSpan(y, e0, e1, BumpMaps{env.data(), bump.data()}, b.ref.Target());
+        DrawBumpSpan(y, e0, e1, BumpMaps{env.data(), slopes.data()}, b.simd.Target());
+        reference::BumpSpan(y, e0, e1, {env.data(), bump.data()}, b.ref.Target());
         return Describe(y, e0.x, e1.x, e0.z, e1.z);
     });
 }
@@ -150,6 +152,7 @@ TEST(ScalarVersusReference, BumpTriangles)
 {
     const std::vector<uint32_t> env = RandomMap(42);
     const std::vector<uint8_t> bump = RandomBumps(42);
+    const std::vector<uint32_t> slopes = reference::BumpSlopes(bump);
     Compare(42, false, TriangleSizes, 1500, [&](Random& rnd, Buffers& b) {
         PackedPoint p[3];
         MapCoord t[3], e[3];
@@ -162,10 +165,10 @@ TEST(ScalarVersusReference, BumpTriangles)
             e[i] = Pair(uint16_t(rnd.Int(0, 510)), uint16_t(rnd.Int(0, 510)));
             z[i] = int16_t(rnd.Int(-32768, 32767));
         }
-        const BumpMaps maps{env.data(), bump.data()};
-        DrawBumpTriangle(p[0], p[1], p[2], t[0], t[1], t[2], e[0], e[1], e[2], z[0], z[1], z[2], maps, b.simd.Target());
-        reference::BumpTriangle(p[0], p[1], p[2], t[0], t[1], t[2], e[0], e[1], e[2], z[0], z[1], z[2], maps,
-                                b.ref.Target());
+        DrawBumpTriangle(p[0], p[1], p[2], t[0], t[1], t[2], e[0], e[1], e[2], z[0], z[1], z[2],
+                         BumpMaps{env.data(), slopes.data()}, b.simd.Target());
+        reference::BumpTriangle(p[0], p[1], p[2], t[0], t[1], t[2], e[0], e[1], e[2], z[0], z[1], z[2],
+                                {env.data(), bump.data()}, b.ref.Target());
         return std::string("bump triangle");
     });
 }

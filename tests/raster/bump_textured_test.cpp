@@ -17,7 +17,15 @@ struct Maps {
         : texture(512 * 512, textureFill), environment(512 * 512, environmentFill), bump(512 * 512, 0)
     {
     }
-    BumpTexturedMaps View() const { return {texture.data(), environment.data(), bump.data()}; }
+    // What the rasterizer reads (the slopes of the heights as they now stand) and what the
+    // reference reads.
+    mutable std::vector<uint32_t> slopes;
+    BumpTexturedMaps View() const
+    {
+        slopes = reference::BumpSlopes(bump);
+        return {texture.data(), environment.data(), slopes.data()};
+    }
+    reference::BumpTexturedHeightMaps Heights() const { return {texture.data(), environment.data(), bump.data()}; }
 };
 
 // The short edge from (256, 0) to (0, 100) steps round(-256 * 255 / 100) = -653 per row, not
@@ -116,6 +124,7 @@ Maps RandomMaps(uint32_t seed)
 TEST(BumpTexturedVersusReference, Spans)
 {
     const Maps maps = RandomMaps(50);
+    const BumpTexturedMaps view = maps.View();
     Compare(51, false, SpanSizes, 4000, [&](Random& rnd, Buffers& b) {
         auto coordinate = [&] { return rnd.Chance(5) ? int32_t(rnd.engine()) : rnd.Int(-300, 530 * 256); };
         auto end = [&] {
@@ -124,8 +133,8 @@ TEST(BumpTexturedVersusReference, Spans)
         };
         const int16_t y = rnd.Row(b.simd.height);
         const BumpTexturedSpanEnd e0 = end(), e1 = end();
-        DrawBumpTexturedSpan(y, e0, e1, maps.View(), b.simd.Target());
-        reference::BumpTexturedSpan(y, e0, e1, maps.View(), b.ref.Target());
+        DrawBumpTexturedSpan(y, e0, e1, view, b.simd.Target());
+        reference::BumpTexturedSpan(y, e0, e1, maps.Heights(), b.ref.Target());
         return Describe(y, e0.x, e1.x, e0.z, e1.z) + " mu " + std::to_string(e0.mu) + ".." + std::to_string(e1.mu);
     });
 }
@@ -133,6 +142,7 @@ TEST(BumpTexturedVersusReference, Spans)
 TEST(BumpTexturedVersusReference, Triangles)
 {
     const Maps maps = RandomMaps(60);
+    const BumpTexturedMaps view = maps.View();
     Compare(61, false, TriangleSizes, 1500, [&](Random& rnd, Buffers& b) {
         PackedPoint p[3];
         MapCoord t[3], e[3], tt[3];
@@ -148,9 +158,9 @@ TEST(BumpTexturedVersusReference, Triangles)
             z[i] = int16_t(rnd.Int(-32768, 32767));
         }
         DrawBumpTexturedTriangle(p[0], p[1], p[2], t[0], t[1], t[2], e[0], e[1], e[2], z[0], z[1], z[2], tt[0], tt[1],
-                                 tt[2], maps.View(), b.simd.Target());
+                                 tt[2], view, b.simd.Target());
         reference::BumpTexturedTriangle(p[0], p[1], p[2], t[0], t[1], t[2], e[0], e[1], e[2], z[0], z[1], z[2], tt[0],
-                                        tt[1], tt[2], maps.View(), b.ref.Target());
+                                        tt[1], tt[2], maps.Heights(), b.ref.Target());
         return std::string("bump-textured triangle");
     });
 }

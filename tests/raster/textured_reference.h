@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "math/fixed_point.h"
 #include "raster/bump.h"
+#include "raster/bump_lookup.h"
 #include "raster/bump_textured.h"
 #include "raster/double_textured.h"
 #include "raster/gouraud_textured.h"
@@ -16,6 +18,26 @@
 #include "span_reference.h"
 
 namespace reference {
+
+// The maps as the references read them: the bump map's heights, where the rasterizers read the
+// slopes formed from them.
+struct BumpHeightMaps {
+    const uint32_t* environmentMap;
+    const uint8_t* bumpMap;
+};
+struct BumpTexturedHeightMaps {
+    const uint32_t* texture;
+    const uint32_t* environmentMap;
+    const uint8_t* bumpMap;
+};
+
+// The slopes the rasterizers read, formed from 512 x 512 heights.
+inline std::vector<uint32_t> BumpSlopes(const std::vector<uint8_t>& heights)
+{
+    std::vector<uint32_t> slopes(heights.size());
+    BuildBumpSlopes(heights.data(), slopes.data());
+    return slopes;
+}
 
 // ((v >> 8) * 512 + (u >> 8)) modulo 262144, the shifts arithmetic.
 inline uint32_t MapIndex(int32_t u, int32_t v) { return (uint32_t(v >> 8) * 512u + uint32_t(u >> 8)) & 0x3ffff; }
@@ -102,7 +124,7 @@ inline bool BumpedEnvironment(int32_t u, int32_t v, int32_t mu, int32_t mv, cons
     return true;
 }
 
-inline void BumpTexturedSpan(int16_t y, BumpTexturedSpanEnd a, BumpTexturedSpanEnd b, const BumpTexturedMaps& maps,
+inline void BumpTexturedSpan(int16_t y, BumpTexturedSpanEnd a, BumpTexturedSpanEnd b, const BumpTexturedHeightMaps& maps,
                              const RasterTarget& t)
 {
     if (y < 0 || y >= t.height || a.x == b.x)
@@ -150,7 +172,7 @@ struct ScaledSlope {
 
 inline void BumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1,
                                  MapCoord t2, MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1,
-                                 int16_t z2, MapCoord tt0, MapCoord tt1, MapCoord tt2, const BumpTexturedMaps& maps,
+                                 int16_t z2, MapCoord tt0, MapCoord tt1, MapCoord tt2, const BumpTexturedHeightMaps& maps,
                                  const RasterTarget& t)
 {
     auto corner = [](PackedPoint p, MapCoord m, MapCoord e, int16_t z, MapCoord tt) {
@@ -296,7 +318,7 @@ inline void TexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Map
 
 // Bump-mapped, one pixel at a time: black (and the depth written) where the bumped lookup
 // leaves the map.
-inline void BumpSpan(int16_t y, BumpSpanEnd a, BumpSpanEnd b, const BumpMaps& maps, const RasterTarget& t)
+inline void BumpSpan(int16_t y, BumpSpanEnd a, BumpSpanEnd b, const BumpHeightMaps& maps, const RasterTarget& t)
 {
     CoordPairSpan(y, a, b, t, false, [&](const int32_t* q) {
         uint32_t environment;
@@ -306,7 +328,7 @@ inline void BumpSpan(int16_t y, BumpSpanEnd a, BumpSpanEnd b, const BumpMaps& ma
 }
 
 inline void BumpTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1, MapCoord t2,
-                         MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1, int16_t z2, const BumpMaps& maps,
+                         MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1, int16_t z2, const BumpHeightMaps& maps,
                          const RasterTarget& t)
 {
     auto corner = [](PackedPoint p, MapCoord m, MapCoord e, int16_t z) {
