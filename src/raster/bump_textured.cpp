@@ -70,12 +70,50 @@ inline __m128i RowSlopes(__m128i right, __m128i left, __m128 width)
     return _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_sub_epi32(right, left)), width));
 }
 
+// The four-pixel lanes: depth, the bump pair, the environment pair and the texture pair, lane i
+// exactly at start + i * slope.
+struct BumpTexturedLanes {
+    __m128i z, u, v, mu, mv, tu, tv;
+    __m128i z4, u4, v4, mu4, mv4, tu4, tv4; // four times the slopes
+    const BumpTexturedMaps* maps;
+
+    // The bumped environment texels times the texture texels, black in the lanes whose bumped
+    // position is off the environment map.
+    [[gnu::always_inline]] __m128i Pixels() const
+    {
+        const BumpedLookup lookup = BumpedEnvironmentIndices(u, v, mu, mv, maps->bumpSlopes);
+        alignas(16) uint32_t e[4], t[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(e), lookup.index);
+        _mm_store_si128(reinterpret_cast<__m128i*>(t), TexelIndices(tu, tv));
+        const uint32_t* const environment = maps->environmentMap;
+        const uint32_t* const texture = maps->texture;
+        const __m128i environmentTexels = _mm_setr_epi32(int32_t(environment[e[0]]), int32_t(environment[e[1]]),
+                                                         int32_t(environment[e[2]]), int32_t(environment[e[3]]));
+        const __m128i texels = _mm_setr_epi32(int32_t(texture[t[0]]), int32_t(texture[t[1]]), int32_t(texture[t[2]]),
+                                              int32_t(texture[t[3]]));
+        return _mm_and_si128(TexelProducts(environmentTexels, texels), lookup.onMap);
+    }
+
+    void Advance()
+    {
+        z = _mm_add_epi32(z, z4);
+        u = _mm_add_epi32(u, u4);
+        v = _mm_add_epi32(v, v4);
+        mu = _mm_add_epi32(mu, mu4);
+        mv = _mm_add_epi32(mv, mv4);
+        tu = _mm_add_epi32(tu, tu4);
+        tv = _mm_add_epi32(tv, tv4);
+    }
+};
+
 // -------------------------------------------------------------------------------------------
-// One row, pixel by pixel: ends ordered, every slope (depth included) rounded from a
+// One row: ends ordered, every slope (depth included) rounded from a
 // single-precision division by the width, every quantity advanced exactly on a left clip. A
 // pixel passing the strict depth test takes the bumped environment texel times the texel at
 // the texture coordinate (index wrapped over the whole map), or black where the bumped
-// position leaves the environment map; its depth is written either way.
+// position leaves the environment map; its depth is written either way. The count / 4 groups
+// test four depths at once and look up only when one passes; every pixel's values are exactly
+// those of the pixel-by-pixel walk, which the remaining single pixels continue from lane 0.
 // -------------------------------------------------------------------------------------------
 [[gnu::always_inline]] inline void BumpTexturedRow(int16_t y, RowEnd a, RowEnd b, const BumpTexturedMaps& maps, const RasterTarget& target)
 {
@@ -89,17 +127,36 @@ inline __m128i RowSlopes(__m128i right, __m128i left, __m128 width)
         start0 = _mm_add_epi32(start0, MultiplyLanes(slopes0, span.clipped));
         start1 = _mm_add_epi32(start1, MultiplyLanes(slopes1, span.clipped));
     }
+    const int32_t offset = int32_t(y) * target.width + span.left;
+    uint32_t* frame = target.frame + offset;
+    int32_t* depth = target.depth + offset;
+    // Short spans go pixel by pixel: the lane set-up costs more than the groups would save.
+    const int32_t groups = span.count >= 12 ? span.count >> 2 : 0;
+    if (groups > 0) {
+        const __m128i slopes04 = _mm_slli_epi32(slopes0, 2), slopes14 = _mm_slli_epi32(slopes1, 2);
+        BumpTexturedLanes lanes{ExactStartLanes<1>(start0, slopes0), ExactStartLanes<2>(start0, slopes0),
+                                ExactStartLanes<3>(start0, slopes0), ExactStartLanes<0>(start1, slopes1),
+                                ExactStartLanes<1>(start1, slopes1), ExactStartLanes<2>(start1, slopes1),
+                                ExactStartLanes<3>(start1, slopes1), Broadcast<1>(slopes04),
+                                Broadcast<2>(slopes04),              Broadcast<3>(slopes04),
+                                Broadcast<0>(slopes14),              Broadcast<1>(slopes14),
+                                Broadcast<2>(slopes14),              Broadcast<3>(slopes14),
+                                &maps};
+        WalkDepthGroups(frame, depth, groups, lanes);
+        frame += 4 * groups;
+        depth += 4 * groups;
+        // Lane 0 after the groups: where the next single pixel stands.
+        start0 = _mm_setr_epi32(0, _mm_cvtsi128_si32(lanes.z), _mm_cvtsi128_si32(lanes.u), _mm_cvtsi128_si32(lanes.v));
+        start1 = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.mu), _mm_cvtsi128_si32(lanes.mv), _mm_cvtsi128_si32(lanes.tu),
+                                _mm_cvtsi128_si32(lanes.tv));
+    }
     int32_t z = LaneValue<1>(start0), u = LaneValue<2>(start0), v = LaneValue<3>(start0);
     int32_t mu = LaneValue<0>(start1), mv = LaneValue<1>(start1), tu = LaneValue<2>(start1),
             tv = LaneValue<3>(start1);
     const int32_t dz = LaneValue<1>(slopes0), du = LaneValue<2>(slopes0), dv = LaneValue<3>(slopes0);
     const int32_t dmu = LaneValue<0>(slopes1), dmv = LaneValue<1>(slopes1), dtu = LaneValue<2>(slopes1),
                   dtv = LaneValue<3>(slopes1);
-
-    const int32_t offset = int32_t(y) * target.width + span.left;
-    uint32_t* const frame = target.frame + offset;
-    int32_t* const depth = target.depth + offset;
-    for (int32_t i = 0; i < span.count; ++i) {
+    for (int32_t i = 0, n = span.count - 4 * groups; i < n; ++i) {
         if (z < depth[i]) {
             uint32_t environment, colour = 0;
             if (BumpedEnvironmentIndex(u, v, mu, mv, maps.bumpSlopes, environment)) {
