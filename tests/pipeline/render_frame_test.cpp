@@ -165,6 +165,26 @@ TEST_F(RenderFrameTest, TexturedModelsTakeTheirCornerCoordinates)
     EXPECT_NE(Pixel(100, 50), 0u);
 }
 
+// The bump models read slopes formed from the BumpMap: a frame after the heights changed, and
+// after they changed back, sees the heights as they then stand.
+TEST_F(RenderFrameTest, BumpFramesFollowEveryChangeOfTheBumpMap)
+{
+    MakeObject({{-50, -20, 0}, {50, -20, 0}, {0, 30, 0}}, {{0, 1, 2}}, Vec3{0.6f, 0, -0.8f});
+    for (int i = 0; i < 3; ++i)
+        Object.TexCoords[i] = TexCoord{7, 9};
+    ResetTextures();
+    Lighting.EnvironmentMap[408 * MapSize + 255] = 0xff445566; // row from mu, column from mv
+    Lighting.EnvironmentMap[408 * MapSize + 265] = 0xff778899;
+    RenderFrame(Model(BumpMapping));
+    EXPECT_EQ(Pixel(100, 50), 0xff445566u);
+    Textures.BumpMap[9 * MapSize + 6] = 10; // left of the bump cell (7, 9): ten columns further
+    RenderFrame(Model(BumpMapping));
+    EXPECT_EQ(Pixel(100, 50), 0xff778899u);
+    Textures.BumpMap[9 * MapSize + 6] = 0;
+    RenderFrame(Model(BumpMapping));
+    EXPECT_EQ(Pixel(100, 50), 0xff445566u);
+}
+
 // The same corners for the shaded-textured, double-textured and bump-and-texture triangles and
 // the three line models, which draw only the edge from corner 1 to corner 0 (screen row 30,
 // columns 50 to 149; the far end is not drawn).
