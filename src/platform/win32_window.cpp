@@ -1,10 +1,14 @@
 // The Win32 window system: the window of class "solidview" and its procedure, which hands the
 // input messages on to the program's window procedure; the message calls of the main loop;
-// the copies of images to the window with StretchDIBits; the screen size.
+// the copies of images to the window with StretchDIBits; the screen size; files dropped on the
+// window.
 #include <windows.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "platform/win32_window.h"
 #include "platform/window_system.h"
@@ -13,6 +17,7 @@
 static_assert(MsgDestroy == WM_DESTROY && MsgKeyDown == WM_KEYDOWN && MsgMouseMove == WM_MOUSEMOVE);
 static_assert(MsgLButtonDown == WM_LBUTTONDOWN && MsgLButtonUp == WM_LBUTTONUP);
 static_assert(MsgRButtonDown == WM_RBUTTONDOWN && MsgRButtonUp == WM_RBUTTONUP && MsgQuit == WM_QUIT);
+static_assert(MsgDropFiles == WM_DROPFILES);
 
 namespace {
 constexpr const char* WindowClassName = "solidview";
@@ -48,10 +53,40 @@ int32_t Deliver(UINT message, WPARAM wParam, LPARAM lParam)
     return S.procedure(message, uint32_t(wParam), int32_t(uint32_t(lParam)));
 }
 
+// The first file of a drop, however long its name; false for a drop without files.
+bool FirstDroppedFile(HDROP drop, std::string& path)
+{
+    if (DragQueryFileA(drop, 0xffffffff, nullptr, 0) == 0)
+        return false;
+    const UINT length = DragQueryFileA(drop, 0, nullptr, 0);
+    if (length == 0)
+        return false;
+    std::string name(length + 1, '\0');
+    if (DragQueryFileA(drop, 0, name.data(), length + 1) != length)
+        return false;
+    name.resize(length);
+    path = std::move(name);
+    return true;
+}
+
+// One object per drop: of several files the first is opened. The handle is released before the
+// program's procedure runs, which may keep a message box up for a while. A drop while a modal
+// dialog or box runs is input and is dropped, as a click would be.
+void DeliverDrop(HDROP drop)
+{
+    std::string path;
+    const bool taken = S.modalDepth == 0 && FirstDroppedFile(drop, path);
+    DragFinish(drop);
+    if (!taken)
+        return;
+    PlatformKeepDroppedFile(path);
+    Deliver(WM_DROPFILES, 0, 0);
+}
+
 // ----------------------------------------------------------------------------------------------
-// WindowProc: key presses and the destruction go to the program's procedure and stop there;
-// pointer moves and the left and right buttons go to it and then on to the default procedure,
-// as everything else does. Auto-repeat arrives as further WM_KEYDOWN messages.
+// WindowProc: key presses, dropped files and the destruction go to the program's procedure and
+// stop there; pointer moves and the left and right buttons go to it and then on to the default
+// procedure, as everything else does. Auto-repeat arrives as further WM_KEYDOWN messages.
 // ----------------------------------------------------------------------------------------------
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -68,6 +103,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (S.modalDepth == 0)
             Deliver(message, wParam, lParam);
         break;
+    case WM_DROPFILES:
+        DeliverDrop(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_DESTROY:
         Deliver(message, wParam, lParam);
         ReleaseWindowDc();
@@ -171,6 +209,7 @@ bool WindowSystemCreateWindow(const char* caption, int clientWidth, int clientHe
         return false;
     }
     S.dc = GetDC(S.window);
+    DragAcceptFiles(S.window, TRUE);
     ShowWindow(S.window, SW_SHOW);
     return true;
 }
