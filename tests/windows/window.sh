@@ -2,7 +2,8 @@
 # The Windows program's window under Wine on a virtual X server: its class, caption, styles and
 # client size, taken from the screen; what it shows (label, the 3D view stretched 30 rows
 # taller, the panel copied 1:1); hotkeys, clicks, a held key and Escape; the close request; the
-# open-file dialog without an object; the message box of an unusable file.
+# open-file dialog without an object; the message box of an unusable file; files dropped on the
+# window (Wine turns an X drop into WM_DROPFILES).
 # Usage: window.sh TRIVOLTA_EXE WINDOW_PROBE_EXE PREFIX SCRATCH_DIR
 set -u
 exe="$(realpath -m "$1")" probe="$(realpath -m "$2")" scratch="$(realpath -m "$4")"
@@ -220,6 +221,49 @@ if dialog="$(desktop_window Open)"; then
 else
     fail "key X brought up no dialog titled \"Open\""
 fi
+
+echo "== a dropped file becomes the object; an unusable one shows the message box and the object stays"
+# python3-xlib is a package of the system's interpreter.
+xpython=/usr/bin/python3
+[ -x "$xpython" ] || xpython=python3
+"$xpython" -c 'import Xlib' 2> /dev/null || fail "python3-xlib is not installed"
+font="$tests/../src/app/panel_font.cpp"
+samples="$PWD/samples"
+strip_counts() { # NAME COUNTS: screenshots until the strip ends with those counts (20 s at most)
+    local text=""
+    for _ in $(seq 100); do
+        desktop_shot "$wid" "$1"
+        text="$(python3 "$e2e/desktop_image.py" text "$scratch/$1.ppm" 306 10 "$font")"
+        [[ "$text" == *" fps  $2" ]] && return 0
+        sleep 0.2
+    done
+    fail "after the drop \"$1\" the strip reads \"$text\", not the counts $2"
+}
+drop_files() { # NAME FILE...: drops the files on the window as a file manager does
+    "$xpython" "$e2e/xdnd_drop.py" "$wid" "${@:2}" > "$scratch/$1.drop" 2>&1 || fail "drop $1: $(cat "$scratch/$1.drop")"
+}
+printf 'nothing here' > "$scratch/junk.asc"
+# The built-in tetrahedron is current after the panel input above.
+drop_files cube "$samples/cube.asc"
+strip_counts cube "8 vertices  12 faces"
+drop_files junk "$scratch/junk.asc"
+if box="$(desktop_window Error)"; then
+    # A drop while the box is up is input to a modal loop and opens nothing, whether Wine hands
+    # it to the disabled window or not.
+    "$xpython" "$e2e/xdnd_drop.py" "$wid" "$samples/sphere.3ds" > "$scratch/modal.drop" 2>&1
+    sleep 0.3
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+else
+    fail "no box titled \"Error\" for the unusable file"
+fi
+sleep 1
+strip_counts kept "8 vertices  12 faces"
+grep -q 'junk.asc: not a usable 3DS or ASC object' "$scratch/window.stderr" || fail "no reason on standard error"
+drop_files several "$samples/tetrahedron.3ds" "$scratch/junk.asc"
+strip_counts several "4 vertices  4 faces"
+sleep 0.5
+! xwininfo -root -tree | grep -q '"Error": ' || fail "the second file of the drop was opened too"
 
 echo "== Escape ends the program with exit code 0"
 desktop_keys "$wid" Escape
