@@ -7,7 +7,7 @@
 
 // One text for the usage of an error message and the head of --help.
 #define TRIVOLTA_USAGE                                                                                     \
-    "usage: trivolta [--screen WxH] [OBJECT]\n"                                                            \
+    "usage: trivolta [--screen WxH] [--seed N] [OBJECT]\n"                                                 \
     "       trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT\n"                        \
     "       trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT\n"  \
     "       trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT\n"                    \
@@ -99,7 +99,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             return true;
         }
     }
-    bool haveMode = false, haveSeed = false, haveScript = false, haveFrames = false;
+    bool haveMode = false, haveScript = false, haveFrames = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& v) {
@@ -136,7 +136,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 error = "--seed wants a non-negative integer, not '" + v + "'";
                 return false;
             }
-            out.seeded = haveSeed = true;
+            out.seeded = true;
         } else if (arg == "--script") {
             if (!value(out.scriptPath))
                 return false;
@@ -175,10 +175,6 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         }
     }
     const bool bench = out.mode == RunMode::Bench, gallery = out.mode == RunMode::Gallery;
-    if (haveSeed && out.mode == RunMode::Window) {
-        error = "--seed needs --headless, --bench or --gallery";
-        return false;
-    }
     if (haveScript && out.mode != RunMode::Headless) {
         error = "--script needs --headless";
         return false;
