@@ -16,6 +16,17 @@
                                                      cells from (X, Y) rightwards, read with the
                                                      program's font, up to the first cell that is
                                                      no glyph
+  desktop_image.py match SHOT X Y ROWS DUMP.png [X Y ROWS DUMP.png]...
+                                                     prints, per area, how many pixels differ from a
+                                                     PNG dump of the program shown at (X, Y) and
+                                                     stretched to ROWS rows (screen row y shows dump
+                                                     row y * height / ROWS, as the window copies it)
+  desktop_image.py index OUT DUMP.png...             writes the digests of the dumps' pictures to OUT
+  desktop_image.py find SHOT X Y ROWS INDEX          prints the position in INDEX of the dump that the
+                                                     area shows (stretched as for match), -1 for none
+                                                     or for an area that is no stretched picture
+  desktop_image.py alpha RAW WIDTH VALUE             prints "X Y" of the first pixel of a raw dump
+                                                     whose alpha byte is VALUE, nothing when none is
 
 Rectangles are inclusive client coordinates; COLOURS are comma-separated 0xRRGGBB values.
 "only" and "outline" exit 1 and name the first wrong pixel when the check fails.
@@ -91,6 +102,45 @@ def read_text(shot, x, y, font_path):
     return text.rstrip()
 
 
+def stretched_rows(shot, x, y, rows, width, height):
+    """The dump rows that an area of the screenshot shows, or None when two screen rows stretched
+    from the same dump row differ (a torn or wrongly stretched picture)."""
+    picture = [None] * height
+    for dy in range(rows):
+        start = ((y + dy) * shot.width + x) * 3
+        row = shot.rgb[start:start + width * 3]
+        source = dy * height // rows
+        if picture[source] is None:
+            picture[source] = row
+        elif picture[source] != row:
+            return None
+    return picture
+
+
+def differing_pixels(a, b):
+    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+
+def match_area(shot, x, y, rows, dump):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import png_rgb
+    width, height, dump_rows = png_rgb.read(dump)
+    if x + width > shot.width or y + rows > shot.height:
+        sys.exit(f"{shot.path}: the area of {dump} at ({x}, {y}) lies outside the picture")
+    total = 0
+    for dy in range(rows):
+        start = ((y + dy) * shot.width + x) * 3
+        row = shot.rgb[start:start + width * 3]
+        wanted = dump_rows[dy * height // rows]
+        if row != wanted:
+            total += differing_pixels(row, wanted)
+    return total
+
+
+def picture_digest(width, height, rows):
+    return f"{width}x{height}:" + hashlib.sha1(b"".join(rows)).hexdigest()
+
+
 def colours(text):
     return {int(c, 16) for c in text.split(",")}
 
@@ -103,6 +153,22 @@ def fail(shot, x, y, value, wanted):
 def main(argv):
     if len(argv) < 3:
         sys.exit(__doc__)
+    if argv[1] == "index":
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import png_rgb
+        with open(argv[2], "w") as out:
+            for dump in argv[3:]:
+                out.write(picture_digest(*png_rgb.read(dump)) + "\n")
+        return
+    if argv[1] == "alpha":
+        width, value = int(argv[3]), int(argv[4])
+        with open(argv[2], "rb") as f:
+            raw = f.read()
+        for i in range(3, len(raw), 4):
+            if raw[i] == value:
+                print((i // 4) % width, (i // 4) // width)
+                break
+        return
     command, shot = argv[1], Shot(argv[2])
     ints = lambda args: [int(a) for a in args]
     if command == "size":
@@ -137,6 +203,23 @@ def main(argv):
                   if raw[y * width + x] & 0xFFFFFF != shot.pixel(left + x, top + y)))
     elif command == "text":
         print(read_text(shot, *ints(argv[3:5]), argv[5]))
+    elif command == "match":
+        areas = argv[3:]
+        if len(areas) % 4 != 0 or not areas:
+            sys.exit(__doc__)
+        print(" ".join(str(match_area(shot, *ints(areas[i:i + 3]), areas[i + 3])) for i in range(0, len(areas), 4)))
+    elif command == "find":
+        x, y, rows = ints(argv[3:6])
+        with open(argv[6]) as f:
+            digests = f.read().split()
+        found = -1
+        if digests:
+            width, height = ints(digests[0].split(":")[0].split("x"))
+            picture = stretched_rows(shot, x, y, rows, width, height)
+            if picture is not None and None not in picture:
+                digest = picture_digest(width, height, picture)
+                found = digests.index(digest) if digest in digests else -1
+        print(found)
     elif command == "digest":
         print(hashlib.sha1(bytes(str([v for _, _, v in shot.rectangle(*ints(argv[3:7]))]), "ascii")).hexdigest())
     else:
