@@ -16,11 +16,12 @@
                                                      cells from (X, Y) rightwards, read with the
                                                      program's font, up to the first cell that is
                                                      no glyph
-  desktop_image.py match SHOT X Y ROWS DUMP.png [X Y ROWS DUMP.png]...
+  desktop_image.py match SHOT [--hole X0 Y0 X1 Y1] X Y ROWS DUMP.png [X Y ROWS DUMP.png]...
                                                      prints, per area, how many pixels differ from a
                                                      PNG dump of the program shown at (X, Y) and
                                                      stretched to ROWS rows (screen row y shows dump
-                                                     row y * height / ROWS, as the window copies it)
+                                                     row y * height / ROWS, as the window copies it),
+                                                     leaving out the pixels of the hole rectangle
   desktop_image.py index OUT DUMP.png...             writes the digests of the dumps' pictures to OUT
   desktop_image.py find SHOT X Y ROWS INDEX          prints the position in INDEX of the dump that the
                                                      area shows (stretched as for match), -1 for none
@@ -117,11 +118,14 @@ def stretched_rows(shot, x, y, rows, width, height):
     return picture
 
 
-def differing_pixels(a, b):
-    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+def differing_pixels(a, b, first, skip):
+    """Differing pixels of two rows of RGB pixels starting at column first, except those of
+    the column range skip."""
+    return sum(1 for i in range(0, len(a), 3)
+               if a[i:i + 3] != b[i:i + 3] and not skip[0] <= first + i // 3 <= skip[1])
 
 
-def match_area(shot, x, y, rows, dump):
+def match_area(shot, x, y, rows, dump, hole=(0, 0, -1, -1)):
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import png_rgb
     width, height, dump_rows = png_rgb.read(dump)
@@ -133,7 +137,8 @@ def match_area(shot, x, y, rows, dump):
         row = shot.rgb[start:start + width * 3]
         wanted = dump_rows[dy * height // rows]
         if row != wanted:
-            total += differing_pixels(row, wanted)
+            in_hole = hole[1] <= y + dy <= hole[3]
+            total += differing_pixels(row, wanted, x, (hole[0], hole[2]) if in_hole else (0, -1))
     return total
 
 
@@ -204,10 +209,13 @@ def main(argv):
     elif command == "text":
         print(read_text(shot, *ints(argv[3:5]), argv[5]))
     elif command == "match":
-        areas = argv[3:]
+        areas, hole = argv[3:], (0, 0, -1, -1)
+        if areas[:1] == ["--hole"]:
+            hole, areas = tuple(ints(areas[1:5])), areas[5:]
         if len(areas) % 4 != 0 or not areas:
             sys.exit(__doc__)
-        print(" ".join(str(match_area(shot, *ints(areas[i:i + 3]), areas[i + 3])) for i in range(0, len(areas), 4)))
+        print(" ".join(str(match_area(shot, *ints(areas[i:i + 3]), areas[i + 3], hole))
+                       for i in range(0, len(areas), 4)))
     elif command == "find":
         x, y, rows = ints(argv[3:6])
         with open(argv[6]) as f:
@@ -221,7 +229,13 @@ def main(argv):
                 found = digests.index(digest) if digest in digests else -1
         print(found)
     elif command == "digest":
-        print(hashlib.sha1(bytes(str([v for _, _, v in shot.rectangle(*ints(argv[3:7]))]), "ascii")).hexdigest())
+        x0, y0, x1, y1 = ints(argv[3:7])
+        if not (0 <= x0 <= x1 < shot.width and 0 <= y0 <= y1 < shot.height):
+            sys.exit(f"{shot.path}: ({x0}, {y0}) .. ({x1}, {y1}) lies outside the {shot.width} x {shot.height} picture")
+        digest = hashlib.sha1()
+        for y in range(y0, y1 + 1):
+            digest.update(shot.rgb[(y * shot.width + x0) * 3:(y * shot.width + x1 + 1) * 3])
+        print(digest.hexdigest())
     else:
         sys.exit(__doc__)
 

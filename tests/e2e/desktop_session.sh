@@ -27,18 +27,11 @@ labels=("Nodes of object" "Flat Shading" "Gouraud Shading" "Spherical Environmen
 
 # The folder the choosers start in. Each object filter lists one object file first: "*.3ds" the
 # sphere (its upper-case name too), "*.asc" the cube, "*.*" the tetrahedron of a name no filter
-# of objects names. Likewise "*.raw" lists the good texture and leaves out the one named .bin.
+# of objects names. The textures come later.
 cp samples/sphere.3ds "$work/SPHERE.3DS"
 cp samples/cube.asc "$work/a_cube.asc"
 cp samples/tetrahedron.3ds "$work/0_tetra.bin"
 echo "notes" > "$work/notes.txt"
-python3 - "$work" << 'EOF'
-import sys
-folder = sys.argv[1]
-# Longer than 512 x 512 x 3 bytes: the rest is read and ignored.
-open(f"{folder}/b_tex.raw", "wb").write(bytes((i * 7 + i // 1536) % 256 for i in range(786432 + 100)))
-open(f"{folder}/0_tex.bin", "wb").write(bytes((i * 13) % 256 for i in range(786432)))
-EOF
 
 # open_chooser NAME ARGS...: starts the program in the work folder without an object; sets wid
 # and dialog.
@@ -103,6 +96,15 @@ done
 
 # The picture of the first frames is taken in the Gouraud-textured model (6), whose stripes
 # tell every angle apart; in the flat model the sphere looks the same every quarter turn.
+# "*.raw" lists one texture and leaves out the other, which "*.*" lists first.
+python3 - "$work" << 'EOF'
+import sys
+folder = sys.argv[1]
+# Longer than 512 x 512 x 3 bytes: the rest is read and ignored.
+open(f"{folder}/b_tex.raw", "wb").write(bytes((i * 7 + i // 1536) % 256 for i in range(786432 + 100)))
+open(f"{folder}/0_a_tex.bin", "wb").write(bytes((i * 13) % 256 for i in range(786432)))
+EOF
+
 echo "== headless: the first frames, and the editor of the first generated object"
 {
     for _ in 1 2 3 4 5; do echo "key SPACE"; done
@@ -165,6 +167,16 @@ if [ "$angle" -lt 0 ] || [ "$angle" != "$last" ]; then
     desktop_finish
 fi
 echo "stopped at angle $angle"
+
+# Shot after shot shows the same label, view and panel: nothing is drawn in two steps.
+first=""
+for i in $(seq 10); do
+    desktop_shot "$wid" still
+    now="$(for rect in "0 0 305 29" "600 0 999 29" "0 30 999 829"; do
+        python3 "$here/desktop_image.py" digest "$scratch/still.ppm" $rect; done)"
+    [ -z "$first" ] && first=$now
+    [ "$now" = "$first" ] || { fail "still picture, shot $i: the window changed without input"; break; }
+done
 
 # Where the handles of the first generated object can be pressed: a pixel of path end 1 (id
 # 254) and one of control point 5, which later drawing does not cover.
@@ -252,7 +264,9 @@ key F7
 check raw-replaced view,panel
 new-raw $work/a_other.raw
 raw-selected $work/b_tex.raw
-check raw-again view
+check raw-again view,panel
+raw-filter 1 $work/0_a_tex.bin
+check raw-all-files view,panel
 raw-typed $work/a_cube.asc
 check raw-refused view,panel
 key F2
@@ -311,6 +325,7 @@ EOF
         drag) echo "move $a $b"; echo "ldown $a $b"; echo "move $c $d"; echo "lup $c $d" ;;
         rdrag) echo "move $a $b"; echo "rdown $a $b"; echo "move $c $d"; echo "move $e $f"; echo "rup $e $f" ;;
         raw-selected | raw-typed) echo "dialog $a"; echo "key X" ;;
+        raw-filter) echo "dialog $b"; echo "key X" ;;
         check)
             frames=1
             for option in $c $d; do [[ $option == frames=* ]] && frames=${option#frames=}; done
@@ -354,10 +369,21 @@ check_areas() {
     fi
 }
 
-# raw_dialog: the chooser that key X opens over the running window; sets dialog.
+# raw_dialog: the chooser that key X opens over the running window; sets dialog. While it is
+# open the main window keeps its picture wherever the chooser, moved about, uncovers it.
 raw_dialog() {
+    local differing
     desktop_keys "$wid" x
     dialog="$(desktop_window Open)" || { fail "key X opened no chooser"; return 1; }
+    for place in "100 100" "400 150" "500 170"; do # the chooser stays on the screen
+        xdotool windowmove "$dialog" $place
+        sleep 0.3
+    done
+    sleep 0.3
+    desktop_shot_screen under-chooser
+    differing="$(python3 "$here/desktop_image.py" match "$scratch/under-chooser.ppm" --hole $(desktop_geometry "$dialog") \
+        0 30 $((view_h + 30)) "$dumps/$last_check-view.png" $panel_x 0 250 "$dumps/$last_check-panel.png")"
+    [[ "$differing" =~ ^[0\ ]+$ ]] || fail "$last_check: around the moved chooser the main window differs: $differing"
 }
 
 # wait_file PATH: the file exists (20 s at most).
@@ -405,6 +431,7 @@ while read -r what a b c d e f <&3; do
         # one chosen afterwards, although another one now comes first in the folder.
         raw_dialog && accept_selected
         ;;
+    raw-filter) raw_dialog && pick_filter "$a" && accept_selected ;;
     raw-typed)
         raw_dialog || continue
         xdotool windowfocus --sync "$dialog"
@@ -425,7 +452,10 @@ while read -r what a b c d e f <&3; do
         wait_file "$work/object.3ds" && wait_file "$work/object.asc" && sleep 0.5 &&
             mv "$work/object.3ds" "$scratch/$a.3ds" && mv "$work/object.asc" "$scratch/$a.asc"
         ;;
-    check) check_areas "$a" "$b" $c $d ;;
+    check)
+        check_areas "$a" "$b" $c $d
+        last_check=$a
+        ;;
     esac
 done 3< <(steps)
 
