@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "pipeline/frame_bands.h"
 #include "pipeline/render_frame.h"
 
 // One text for the usage of an error message and the head of --help.
 #define TRIVOLTA_USAGE                                                                                     \
-    "usage: trivolta [--screen WxH] [--seed N] [OBJECT]\n"                                                 \
+    "usage: trivolta [--screen WxH] [--seed N] [--threads N] [OBJECT]\n"                                  \
     "       trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT\n"                        \
     "       trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT\n"  \
     "       trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT\n"                    \
@@ -33,6 +34,8 @@ const char* const HelpText =
     "  --model N          --bench: time drawing model N (0 to 13) only; repeat for more models\n"
     "  --csv FILE         --bench: also write the figures to FILE as CSV, one row per model\n"
     "  --gallery OUT.png  write a contact sheet of the fourteen drawing models to OUT.png\n"
+    "  --threads N        draw each frame with N threads (1 to 64, default 1), each a band of\n"
+    "                     the view's rows; the pictures are the same as with one\n"
     "  --help, -h         print this text\n"
     "\n"
     "Script commands ('#' starts a comment):\n"
@@ -160,6 +163,15 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 return false;
             }
             out.benchModels |= uint16_t(1u << m);
+        } else if (arg == "--threads") {
+            if (!value(v))
+                return false;
+            uint64_t n;
+            if (!ParseUnsigned(v, MaxFrameThreads, n) || n == 0) {
+                error = "--threads wants a count from 1 to 64, not '" + v + "'";
+                return false;
+            }
+            out.threads = int(n);
         } else if (arg == "--csv") {
             if (!value(out.csvPath))
                 return false;

@@ -1,5 +1,5 @@
 // The command line:
-//   trivolta [--screen WxH] [OBJECT]
+//   trivolta [--screen WxH] [--threads N] [OBJECT]   (--threads N goes with every form)
 //   trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT
 //   trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT
 //   trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT
@@ -21,6 +21,7 @@ struct CommandLine {
     std::string csvPath;
     std::string galleryPath;
     std::string objectPath; // empty: ask with the open-file dialog (window mode only)
+    int threads = 1;        // threads that draw each frame, band by band
 };
 
 // Parses argv; on error returns false with a message for standard error.

@@ -7,6 +7,7 @@
 #include "app/gallery.h"
 #include "app/script.h"
 #include "app/shell.h"
+#include "pipeline/frame_bands.h"
 
 int TrivoltaMain(int argc, char** argv)
 {
@@ -19,6 +20,10 @@ int TrivoltaMain(int argc, char** argv)
     if (commandLine.mode == RunMode::Help) {
         std::fputs(HelpText, stdout);
         return 0;
+    }
+    if (!SetFrameThreads(commandLine.threads)) {
+        std::fprintf(stderr, "trivolta: cannot start %d drawing threads\n", commandLine.threads);
+        return 1;
     }
     const int started = RunStartup(commandLine);
     if (started >= 0)

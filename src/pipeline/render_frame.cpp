@@ -1,5 +1,6 @@
 #include "pipeline/render_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
@@ -7,6 +8,7 @@
 #include "objects/object_arrays.h"
 #include "math/round_even.h"
 #include "pipeline/bump_slopes_cache.h"
+#include "pipeline/frame_bands.h"
 #include "pipeline/screen.h"
 #include "math/vec_math.h"
 #include "raster/bump_textured.h"
@@ -183,26 +185,40 @@ void DrawSimpleLine(const Face& f)
     DrawLine(c0.x, c0.y, c1.x, c1.y);
 }
 
-// Calls draw(face, corner 0, corner 1, corner 2) for every face in face order.
+// Whether a face whose corners span rows minY .. maxY can touch the band: a triangle draws at
+// most rows minY .. maxY - 1 and a line rows minY .. maxY, so one wholly above or below the band
+// draws nothing in it and is skipped before its set-up.
+inline bool MayTouchBand(int32_t minY, int32_t maxY, const RasterTarget& band)
+{
+    return maxY >= band.bandTop && minY < band.bandBottom;
+}
+
+// Calls draw(face, corner 0, corner 1, corner 2) for every face in face order that may touch
+// the band.
 template <class Draw>
-void ForEachFace(Draw draw)
+void ForEachFace(const RasterTarget& band, Draw draw)
 {
     const Face* faces = Object.Faces;
     for (uint32_t i = 0, n = Object.FaceCount; i < n; ++i) {
         const Face& f = faces[i];
-        draw(f, CornerOf(f.a), CornerOf(f.b), CornerOf(f.c));
+        const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b), c2 = CornerOf(f.c);
+        const int32_t minY = std::min({c0.y, c1.y, c2.y}), maxY = std::max({c0.y, c1.y, c2.y});
+        if (MayTouchBand(minY, maxY, band))
+            draw(f, c0, c1, c2);
     }
 }
 
-// Calls draw(face, corner 0, corner 1) for every face in face order: the line models draw only
-// the edge between corners 0 and 1.
+// Calls draw(face, corner 0, corner 1) for every face in face order whose edge from corner 0 to
+// corner 1 may touch the band: the line models draw only that edge.
 template <class Draw>
-void ForEachFaceEdge(Draw draw)
+void ForEachFaceEdge(const RasterTarget& band, Draw draw)
 {
     const Face* faces = Object.Faces;
     for (uint32_t i = 0, n = Object.FaceCount; i < n; ++i) {
         const Face& f = faces[i];
-        draw(f, CornerOf(f.a), CornerOf(f.b));
+        const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b);
+        if (MayTouchBand(std::min(c0.y, c1.y), std::max(c0.y, c1.y), band))
+            draw(f, c0, c1);
     }
 }
 
@@ -212,49 +228,77 @@ inline uint32_t FaceColourOf(const Face& f)
     return FaceColour(n[f.a], n[f.b], n[f.c]);
 }
 
-void DrawFaces(uint8_t drawModel, const RasterTarget& target)
+// The faces of one frame in one band of rows (all of them with one thread); the bump slopes are
+// formed before the bands start, so the bands only read them.
+struct FaceJob {
+    uint8_t drawModel;
+    const uint32_t* bumpSlopes;
+    bool clearPicture; // false: the blurred picture stays
+    uint32_t depthClear;
+};
+
+// The band's rows of the picture (to 0, unless blurred) and of the depth (to the model's far
+// value).
+void ClearBand(const FaceJob& job, const RasterTarget& band)
+{
+    const int32_t top = band.bandTop, bottom = band.bandBottom < band.height ? band.bandBottom : band.height;
+    if (bottom <= top)
+        return;
+    const size_t first = size_t(top) * band.width, pixels = size_t(bottom - top) * band.width;
+    if (job.clearPicture)
+        std::memset(band.frame + first, 0, pixels * 4);
+    int32_t* const depth = band.depth + first;
+    const __m128i clear = _mm_set1_epi32(int32_t(job.depthClear));
+    size_t i = 0;
+    for (; i + 4 <= pixels; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + i), clear);
+    for (; i < pixels; ++i)
+        depth[i] = int32_t(job.depthClear);
+}
+
+void DrawFaces(const FaceJob& job, const RasterTarget& target)
 {
     const Face* faces = Object.Faces;
     const uint32_t faceCount = Object.FaceCount;
     const Vec3* screen = Object.ScreenVertices;
-    switch (drawModel) {
+    switch (job.drawModel) {
     case Nodes:
         for (uint32_t i = 0; i < faceCount; ++i)
             PlotNodes(faces[i]);
         break;
     case FlatShading:
-        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawFlatTriangle(c0.p, c1.p, c2.p, c0.z, c1.z, c2.z, FaceColourOf(f), target);
         });
         break;
     case GouraudShading:
-        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawGouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
                                 GouraudCornerOf(c2), target);
         });
         break;
     case EnvironmentMapping:
-        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawTexturedTriangle(c0.p, c1.p, c2.p, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z,
                                  Lighting.EnvironmentMap, target);
         });
         break;
     case BumpMapping: {
-        const BumpMaps bumpMaps{Lighting.EnvironmentMap, CurrentBumpSlopes()};
-        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        const BumpMaps bumpMaps{Lighting.EnvironmentMap, job.bumpSlopes};
+        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawBumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(c0),
                              EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, bumpMaps, target);
         });
         break;
     }
     case TextureMapping:
-        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), c0.z, c1.z, c2.z,
                                  Textures.Texture, target);
         });
         break;
     case GouraudTextureMapping:
-        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawGouraudTexturedTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
                                         GouraudCornerOf(c2), TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
                                         Textures.Texture, target);
@@ -262,7 +306,7 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
         break;
     case DoubleTextureMapping: {
         const DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture};
-        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawDoubleTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
                                        EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, maps,
                                        target);
@@ -271,8 +315,8 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
     }
     case BumpTextureMapping: {
         // The texture coordinates go twice: once for the bump map, once for the texture.
-        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, CurrentBumpSlopes()};
-        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes};
+        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             const MapCoord t0 = TexCoordOf(f.a), t1 = TexCoordOf(f.b), t2 = TexCoordOf(f.c);
             DrawBumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2),
                                      c0.z, c1.z, c2.z, t0, t1, t2, maps, target);
@@ -281,24 +325,24 @@ void DrawFaces(uint8_t drawModel, const RasterTarget& target)
     }
     case GouraudLine:
         // From corner 1 to corner 0; corner 2 gets no colour.
-        ForEachFaceEdge([&](const Face& f, const Corner& c0, const Corner& c1) {
+        ForEachFaceEdge(target, [&](const Face& f, const Corner& c0, const Corner& c1) {
             DrawGouraudLine(GouraudLineEndOf(c1), GouraudLineEndOf(c0), target);
         });
         break;
     case TexturedLineEnv:
-        ForEachFaceEdge([&](const Face& f, const Corner& c0, const Corner& c1) {
+        ForEachFaceEdge(target, [&](const Face& f, const Corner& c0, const Corner& c1) {
             DrawTexturedLine(TexturedLineEndOf(c1, EnvCoordOf(c1)), TexturedLineEndOf(c0, EnvCoordOf(c0)),
                              Lighting.EnvironmentMap, target);
         });
         break;
     case TexturedLine:
-        ForEachFaceEdge([&](const Face& f, const Corner& c0, const Corner& c1) {
+        ForEachFaceEdge(target, [&](const Face& f, const Corner& c0, const Corner& c1) {
             DrawTexturedLine(TexturedLineEndOf(c1, TexCoordOf(f.b)), TexturedLineEndOf(c0, TexCoordOf(f.a)),
                              Textures.Texture, target);
         });
         break;
     case FlatFloatDepth:
-        ForEachFace([&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             DrawFlatTriangleFloat(c0.p, c1.p, c2.p, screen[f.a].z, screen[f.b].z, screen[f.c].z, FaceColourOf(f),
                                   target);
         });
@@ -364,21 +408,12 @@ void DrawSegmentOutline(const FrameSettings& s)
  */
 void RenderFrame(const FrameSettings& settings)
 {
-    const size_t pixels = size_t(Screen.ViewWidth) * Screen.ViewHeight;
-    if (settings.motionBlurOption == 1)
-        std::memset(Screen.FrameBuffer, 0, pixels * 4);
-    else
+    // The picture and the depth are cleared band by band with the faces (the blur, in place and
+    // in order, comes first and whole); nothing before the faces reads the two buffers.
+    const bool blur = settings.motionBlurOption != 1;
+    if (blur)
         MotionBlur(1);
-
-    uint32_t depthClear = uint32_t(DepthFar);
-    if (settings.drawModel == FlatFloatDepth)
-        depthClear = DepthFarFloatBits;
-    const __m128i clear = _mm_set1_epi32(int32_t(depthClear));
-    size_t i = 0;
-    for (; i + 4 <= pixels; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Screen.DepthBuffer + i), clear);
-    for (; i < pixels; ++i)
-        Screen.DepthBuffer[i] = int32_t(depthClear);
+    const uint32_t depthClear = settings.drawModel == FlatFloatDepth ? DepthFarFloatBits : uint32_t(DepthFar);
 
     const long double step = AngleStep;
     float sy, cy, sx, cx, sz, cz;
@@ -403,6 +438,21 @@ void RenderFrame(const FrameSettings& settings)
 
     FormScreenCorners(settings.drawModel);
     const RasterTarget target{Screen.FrameBuffer, Screen.DepthBuffer, Screen.ViewWidth, Screen.ViewHeight};
-    DrawFaces(settings.drawModel, target);
+    const uint8_t model = settings.drawModel;
+    const bool bump = model == BumpMapping || model == BumpTextureMapping;
+    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, !blur, depthClear};
+    // Nodes and the simple line draw outside the band-clipped rasterizers: one thread draws them.
+    if (model == Nodes || model == SimpleLine) {
+        ClearBand(job, target);
+        DrawFaces(job, target);
+    } else {
+        DrawBands(target,
+                  [](void* context, const RasterTarget& band) {
+                      const FaceJob& job = *static_cast<FaceJob*>(context);
+                      ClearBand(job, band);
+                      DrawFaces(job, band);
+                  },
+                  &job);
+    }
     DrawSegmentOutline(settings);
 }

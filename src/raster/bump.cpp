@@ -47,7 +47,7 @@ struct BumpLanes {
 // ---------------------------------------------------------------------------------------------
 [[gnu::always_inline]] inline void BumpRow(int16_t y, CoordPairRowEnd a, CoordPairRowEnd b, const BumpMaps& maps, const RasterTarget& target)
 {
-    if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
+    if (!OrderSpanEndsInView(y, target, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const CoordPairSpanStart start(a, b, span);

@@ -117,7 +117,7 @@ struct BumpTexturedLanes {
 // -------------------------------------------------------------------------------------------
 [[gnu::always_inline]] inline void BumpTexturedRow(int16_t y, RowEnd a, RowEnd b, const BumpTexturedMaps& maps, const RasterTarget& target)
 {
-    if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
+    if (!OrderSpanEndsInView(y, target, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const __m128 width = _mm_set1_ps(float(span.width));

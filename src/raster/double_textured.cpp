@@ -51,7 +51,7 @@ struct DoubleTexturedLanes {
 [[gnu::always_inline]] inline void DoubleTexturedRow(int16_t y, CoordPairRowEnd a, CoordPairRowEnd b, const DoubleTexturedMaps& maps,
                        const RasterTarget& target)
 {
-    if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
+    if (!OrderSpanEndsInView(y, target, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const CoordPairSpanStart start(a, b, span);

@@ -23,7 +23,7 @@ void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uin
                   const RasterTarget& target)
 {
     DepthSpanEnd<int32_t> a{xa, za}, b{xb, zb};
-    if (!OrderFlatSpanEnds(y, target.width, target.height, a, b))
+    if (!OrderFlatSpanEnds(y, target, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const int32_t dz = SpanSlope(b.z, a.z, span.width);

@@ -36,7 +36,7 @@ void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, ui
                        const RasterTarget& target)
 {
     DepthSpanEnd<float> a{xa, za}, b{xb, zb};
-    if (!OrderFlatSpanEnds(y, target.width, target.height, a, b))
+    if (!OrderFlatSpanEnds(y, target, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const float dz = float(((long double)b.z - (long double)a.z) / (long double)span.width);

@@ -54,7 +54,7 @@ struct GouraudRowEnd {
 void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const RasterTarget& target)
 {
     GouraudRowEnd a{xa, qa}, b{xb, qb};
-    if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
+    if (!OrderSpanEndsInView(y, target, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const __m128i mask = ChannelIntegerMask();

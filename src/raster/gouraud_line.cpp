@@ -26,8 +26,8 @@ void DrawGouraudLine(const GouraudLineEnd& a, const GouraudLineEnd& b, const Ras
     const __m128i laneMask = _mm_load_si128(reinterpret_cast<const __m128i*>(LineLaneMask));
     uint32_t* const frame = target.frame;
     int32_t* const depth = target.depth;
-    WalkLine(line, target.width, [&](int32_t at) {
-        if (z < depth[at]) {
+    WalkLine(line, target, [&](int32_t at, bool inBand) {
+        if (inBand && z < depth[at]) {
             const __m128i words = _mm_packs_epi32(_mm_srai_epi32(value, 8), _mm_setzero_si128());
             frame[at] = uint32_t(_mm_cvtsi128_si32(_mm_and_si128(_mm_packus_epi16(words, words), laneMask)));
             depth[at] = z;

@@ -66,7 +66,7 @@ struct GouraudTexturedLanes {
 // -------------------------------------------------------------------------------------------
 [[gnu::always_inline]] inline void GouraudTexturedRow(int16_t y, RowEnd a, RowEnd b, const uint32_t* texture, const RasterTarget& target)
 {
-    if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
+    if (!OrderSpanEndsInView(y, target, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const double reciprocal = Reciprocal(span.width);

@@ -7,6 +7,7 @@
 
 #include "math/fixed_point.h"
 #include "raster/divide.h"
+#include "raster/raster_target.h"
 
 enum class LineCase : uint8_t { Vertical, Horizontal, Diagonal, Steep, Shallow };
 
@@ -56,45 +57,49 @@ inline int32_t LineSlope(int32_t end, int32_t start, int32_t n)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Calls pixel(index) for the n visited pixels in order, index = row * width + column. The
-// vertical, horizontal and diagonal cases advance the index by a constant; the steep and
-// shallow cases carry the minor coordinate in 24.8 (from P's coordinate, adding the truncated
-// slope after each step) and take its floor.
+// Calls pixel(index, inBand) for the n visited pixels in order, index = row * width + column and
+// inBand whether the row lies in the target's band (the pixel then steps its values without
+// drawing). The vertical, horizontal and diagonal cases advance the index by a constant; the
+// steep and shallow cases carry the minor coordinate in 24.8 (from P's coordinate, adding the
+// truncated slope after each step) and take its floor.
 // ---------------------------------------------------------------------------------------------
 template <class End, class Pixel>
-inline void WalkLine(const LinePlan<End>& plan, uint16_t width, Pixel&& pixel)
+inline void WalkLine(const LinePlan<End>& plan, const RasterTarget& target, Pixel&& pixel)
 {
     const End& p = plan.p;
     const End& q = plan.q;
-    const int32_t pitch = width;
+    const int32_t pitch = target.width;
     int32_t at = int32_t(p.y) * pitch + p.x;
     switch (plan.kind) {
     case LineCase::Vertical:
         for (int32_t k = 0; k < plan.n; ++k, at += pitch)
-            pixel(at);
+            pixel(at, target.InBand(p.y + k));
         break;
-    case LineCase::Horizontal:
+    case LineCase::Horizontal: {
+        const bool inBand = target.InBand(p.y);
         for (int32_t k = 0; k < plan.n; ++k, ++at)
-            pixel(at);
+            pixel(at, inBand);
         break;
+    }
     case LineCase::Diagonal: {
-        const int32_t step = q.y > p.y ? pitch + 1 : 1 - pitch;
+        const int32_t down = q.y > p.y ? 1 : -1;
+        const int32_t step = down * pitch + 1;
         for (int32_t k = 0; k < plan.n; ++k, at += step)
-            pixel(at);
+            pixel(at, target.InBand(p.y + down * k));
         break;
     }
     case LineCase::Steep: {
         const int32_t dx = LineSlope(q.x, p.x, plan.n);
         int32_t x = int32_t(p.x) * 256;
         for (int32_t row = p.y; row < q.y; ++row, x += dx)
-            pixel(row * pitch + (x >> 8));
+            pixel(row * pitch + (x >> 8), target.InBand(row));
         break;
     }
     case LineCase::Shallow: {
         const int32_t dy = LineSlope(q.y, p.y, plan.n);
         int32_t y = int32_t(p.y) * 256;
         for (int32_t column = p.x; column < q.x; ++column, y += dy)
-            pixel((y >> 8) * pitch + column);
+            pixel((y >> 8) * pitch + column, target.InBand(y >> 8));
         break;
     }
     }

@@ -32,6 +32,13 @@ struct RasterTarget {
     int32_t* depth;
     uint16_t width;
     uint16_t height;
+    // The rows this call may write, bandTop .. bandBottom - 1: every row, or one band of them
+    // when threads draw the view band by band. A triangle or line is still walked from its own
+    // first row, so every pixel of a band gets exactly the values of the whole view.
+    int16_t bandTop = 0;
+    int16_t bandBottom = INT16_MAX;
+
+    bool InBand(int32_t y) const { return y >= bandTop && y < bandBottom; }
 };
 
 // Depth clear values.

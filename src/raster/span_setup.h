@@ -9,6 +9,7 @@
 #include "raster/divide.h"
 #include "math/fixed_point.h"
 #include "raster/lane_constants.h"
+#include "raster/raster_target.h"
 
 // A span end carrying only a depth (24.8 integer or float32), as the flat spans take them.
 template <class Depth>
@@ -17,12 +18,13 @@ struct DepthSpanEnd {
     Depth z;
 };
 
-// Rows outside 0 .. height - 1 and spans whose ends are equal draw nothing; otherwise the ends
-// are ordered left < right, each keeping its attributes. End needs an `x` member.
+// Rows outside 0 .. height - 1 (or outside the target's band) and spans whose ends are equal
+// draw nothing; otherwise the ends are ordered left < right, each keeping its attributes. End
+// needs an `x` member.
 template <class End>
-inline bool OrderSpanEnds(int16_t y, uint16_t height, End& a, End& b)
+inline bool OrderSpanEnds(int16_t y, const RasterTarget& target, End& a, End& b)
 {
-    if (y < 0 || y >= height)
+    if (y < 0 || y >= target.height || !target.InBand(y))
         return false;
     if (a.x == b.x)
         return false;
@@ -34,17 +36,16 @@ inline bool OrderSpanEnds(int16_t y, uint16_t height, End& a, End& b)
 // The flat spans' view test after ordering: left > ViewWidth (not >=) or right <= 0 draws
 // nothing. A span starting at ViewWidth passes but is left no pixel by the right clip.
 template <class Depth>
-inline bool OrderFlatSpanEnds(int16_t y, uint16_t width, uint16_t height, DepthSpanEnd<Depth>& a,
-                              DepthSpanEnd<Depth>& b)
+inline bool OrderFlatSpanEnds(int16_t y, const RasterTarget& target, DepthSpanEnd<Depth>& a, DepthSpanEnd<Depth>& b)
 {
-    return OrderSpanEnds(y, height, a, b) && a.x <= width && b.x > 0;
+    return OrderSpanEnds(y, target, a, b) && a.x <= target.width && b.x > 0;
 }
 
 // The view test of every other span: left >= ViewWidth or right <= 0 draws nothing.
 template <class End>
-inline bool OrderSpanEndsInView(int16_t y, uint16_t width, uint16_t height, End& a, End& b)
+inline bool OrderSpanEndsInView(int16_t y, const RasterTarget& target, End& a, End& b)
 {
-    return OrderSpanEnds(y, height, a, b) && a.x < width && b.x > 0;
+    return OrderSpanEnds(y, target, a, b) && a.x < target.width && b.x > 0;
 }
 
 // Columns cut off at the left border (0 when the span starts inside the view).

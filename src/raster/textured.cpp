@@ -50,7 +50,7 @@ void TexturedRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, cons
         int16_t x;
         __m128i q;
     } a{xa, qa}, b{xb, qb};
-    if (!OrderSpanEndsInView(y, target.width, target.height, a, b))
+    if (!OrderSpanEndsInView(y, target, a, b))
         return;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const __m128i slopes = TruncatingDivide4(_mm_sub_epi32(b.q, a.q), Reciprocal(span.width));

@@ -22,8 +22,8 @@ void DrawTexturedLine(const TexturedLineEnd& a, const TexturedLineEnd& b, const 
     int32_t z = p.z * 256, u = int16_t(p.u) * 256, v = int16_t(p.v) * 256;
     uint32_t* const frame = target.frame;
     int32_t* const depth = target.depth;
-    WalkLine(line, target.width, [&](int32_t at) {
-        if (z < depth[at]) {
+    WalkLine(line, target, [&](int32_t at, bool inBand) {
+        if (inBand && z < depth[at]) {
             frame[at] = map[TexelIndex(u, v)];
             depth[at] = z;
         }

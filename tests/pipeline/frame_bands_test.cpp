@@ -1,0 +1,119 @@
+// Frames drawn by four threads, band by band, against frames drawn by one: the same picture and
+// depth in every drawing model, with and without motion blur.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "objects/object_arrays.h"
+#include "pipeline/frame_bands.h"
+#include "pipeline/render_frame.h"
+#include "pipeline/screen.h"
+#include "shading/lights.h"
+#include "shading/texture.h"
+
+namespace {
+
+// A sphere of 24 x 13 larger than the 200 x 100 view, so faces cross every band border and
+// every view border.
+void MakeSphere()
+{
+    const uint32_t slices = 24, stacks = 13;
+    Object.VertexCount = uint16_t(slices * (stacks - 1) + 2);
+    Object.FaceCount = uint16_t(2 * slices * (stacks - 1));
+    ASSERT_TRUE(AllocateObjectArrays());
+    Vec3* v = Object.Vertices;
+    *v++ = Vec3{0, 1, 0};
+    for (uint32_t i = 1; i < stacks; ++i)
+        for (uint32_t j = 0; j < slices; ++j) {
+            const double phi = M_PI * i / stacks, theta = 2 * M_PI * j / slices;
+            *v++ = Vec3{float(std::sin(phi) * std::cos(theta)), float(std::cos(phi)), float(std::sin(phi) * std::sin(theta))};
+        }
+    *v = Vec3{0, -1, 0};
+    auto ring = [&](uint32_t i, uint32_t j) { return uint16_t(1 + (i - 1) * slices + j % slices); };
+    Face* f = Object.Faces;
+    for (uint32_t j = 0; j < slices; ++j)
+        *f++ = Face{0, ring(1, j + 1), ring(1, j)};
+    for (uint32_t i = 1; i + 1 < stacks; ++i)
+        for (uint32_t j = 0; j < slices; ++j) {
+            *f++ = Face{ring(i, j), ring(i, j + 1), ring(i + 1, j + 1)};
+            *f++ = Face{ring(i, j), ring(i + 1, j + 1), ring(i + 1, j)};
+        }
+    for (uint32_t j = 0; j < slices; ++j)
+        *f++ = Face{uint16_t(Object.VertexCount - 1), ring(stacks - 1, j), ring(stacks - 1, j + 1)};
+    PrepareObject();
+}
+
+class FrameBandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetScreenGeometry(600, 200);
+        ASSERT_TRUE(AllocateScreenBuffers());
+        Screen.ZoomScale = 70.0f;
+        ResetLights();
+        NormalizeLights();
+        BuildLightMap();
+        BuildEnvironmentMap();
+        ResetTextures();
+        MakeStripeTexture();
+        BuildBumpMap(BumpRandom);
+        MakeSphere();
+    }
+    void TearDown() override
+    {
+        SetFrameThreads(1);
+        FreeObjectArrays();
+        Object.VertexCount = Object.FaceCount = 0;
+        FreeScreenBuffers();
+    }
+
+    // Three frames of a model from the same start (a picture of stripes, so the blur has
+    // something to spread), turning about all three axes; the picture and the depth after them.
+    std::vector<uint32_t> Frames(int threads, const FrameSettings& settings)
+    {
+        EXPECT_TRUE(SetFrameThreads(threads));
+        const size_t pixels = size_t(Screen.ViewWidth) * Screen.ViewHeight;
+        for (size_t i = 0; i < pixels; ++i)
+            Screen.FrameBuffer[i] = (i / 7) % 3 ? 0x00406080u : 0x00ffffffu;
+        Render = RenderState();
+        Render.RotationAngles[0] = 20;
+        for (int frame = 0; frame < 3; ++frame) {
+            RenderFrame(settings);
+            for (int32_t& angle : Render.RotationAngles)
+                angle = (angle + 7 + frame) & 255;
+        }
+        std::vector<uint32_t> result(Screen.FrameBuffer, Screen.FrameBuffer + pixels);
+        result.insert(result.end(), Screen.DepthBuffer, Screen.DepthBuffer + pixels);
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(FrameBandsTest, FourThreadsDrawWhatOneDraws)
+{
+    for (uint8_t model = 0; model < DrawModelCount; ++model)
+        for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
+            FrameSettings settings;
+            settings.drawModel = model;
+            settings.motionBlurOption = blur;
+            const std::vector<uint32_t> one = Frames(1, settings), four = Frames(4, settings);
+            size_t lit = 0;
+            for (size_t i = 0; i < one.size() / 2; ++i)
+                lit += one[i] != 0;
+            EXPECT_GT(lit, 100u) << "model " << int(model) << " drew almost nothing";
+            EXPECT_TRUE(one == four) << "model " << int(model) << (blur ? "" : " with motion blur");
+        }
+}
+
+// Sixty-four bands of one or two rows each draw what one thread draws; a count of 0 is refused.
+TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
+{
+    FrameSettings settings;
+    settings.drawModel = GouraudShading;
+    const std::vector<uint32_t> one = Frames(1, settings);
+    EXPECT_TRUE(Frames(MaxFrameThreads, settings) == one);
+    EXPECT_FALSE(SetFrameThreads(0));
+    EXPECT_EQ(FrameThreads(), 1);
+}
