@@ -17,9 +17,9 @@ case "${1:-}" in
   --tests)
     # Window tests under a virtual display (with python3-xlib for file drops), the fuzzers
     # (clang's libFuzzer), dump checks, the checks of the installed manual page, desktop entry
-    # and MIME types, and the Windows program under Wine. The virtual display needs the core X
-    # fonts for the message boxes.
-    packages+=(clang libclang-rt-14-dev xvfb xfonts-base xdotool x11-apps x11-utils imagemagick python3 python3-xlib
+    # and MIME types, and the Windows program under Wine. No core X fonts: the message boxes
+    # are GTK dialogs, which must appear on a display that has none.
+    packages+=(clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils imagemagick python3 python3-xlib
                groff-base desktop-file-utils shared-mime-info libglib2.0-bin)
     packages+=("${windows[@]}" wine64)
     ;;
