@@ -68,6 +68,8 @@ accept_selected() {
 }
 
 # figures_read NAME PATTERN: the label strip's information matches the pattern (20 s at most).
+# On this screen the text is cut at the view's right edge, after the face count or within the
+# word "faces", as the digits of the figures before it come.
 figures_read() {
     local text=""
     for _ in $(seq 100); do
@@ -89,7 +91,7 @@ for case in "1 a_cube.asc 8 12" "2 0_tetra.bin 4 4"; do
     fi
     pick_filter "$filter"
     accept_selected
-    figures_read "filter$filter" " $vertices vertices  $faces faces\$"
+    figures_read "filter$filter" " $vertices vertices  $faces( |\$)"
     desktop_keys "$wid" Escape
     desktop_expect_exit "filter $filter, then Escape" 0
 done
@@ -137,7 +139,7 @@ if [ -z "$wid" ]; then
 fi
 app_main_pid=$app_pid
 accept_selected
-figures_read opened " 258 vertices  512\$" # the rest is cut at the view's edge
+figures_read opened " 258 vertices  512( |\$)"
 desktop_keys "$wid" space space space space space
 deadline=$((SECONDS + 20))
 while desktop_shot "$wid" textured &&
