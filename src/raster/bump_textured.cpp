@@ -56,6 +56,12 @@ struct Edge {
         q[0] = _mm_add_epi32(q[0], dq[0]);
         q[1] = _mm_add_epi32(q[1], dq[1]);
     }
+
+    void Skip(int32_t k)
+    {
+        q[0] = _mm_add_epi32(q[0], MultiplyLanes(dq[0], k));
+        q[1] = _mm_add_epi32(q[1], MultiplyLanes(dq[1], k));
+    }
 };
 
 // A row end in the edge's layout (lane 0 of the first vector, x, is not used by the span).
@@ -199,7 +205,7 @@ void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Ma
                               const RasterTarget& target)
 {
     WalkTriangleWith<Edge>(CornerOf(p0, t0, e0, z0, tt0), CornerOf(p1, t1, e1, z1, tt1),
-                           CornerOf(p2, t2, e2, z2, tt2), [&](int16_t y, const Edge& longEdge, const Edge& shortEdge) {
+                           CornerOf(p2, t2, e2, z2, tt2), RowsOf(target), [&](int16_t y, const Edge& longEdge, const Edge& shortEdge) {
                                BumpTexturedRow(y, {longEdge.Column(), {longEdge.q[0], longEdge.q[1]}},
                                                {shortEdge.Column(), {shortEdge.q[0], shortEdge.q[1]}}, maps, target);
                            });

@@ -64,6 +64,13 @@ struct CoordPairEdge {
         z = WrapAdd(z, dz);
         q = _mm_add_epi32(q, dq);
     }
+
+    void Skip(int32_t k)
+    {
+        x = WrapAdd(x, WrapMul(dx, k));
+        z = WrapAdd(z, WrapMul(dz, k));
+        q = _mm_add_epi32(q, MultiplyLanes(dq, k));
+    }
 };
 
 // A row end of a coordinate-pair span: column, depth and u, v, mu, mv, all 24.8.

@@ -58,7 +58,7 @@ void DrawFlatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z0
     WalkTriangle(TriangleCorner<1>{PackedX(p0), PackedY(p0), {z0}, {}},
                  TriangleCorner<1>{PackedX(p1), PackedY(p1), {z1}, {}},
                  TriangleCorner<1>{PackedX(p2), PackedY(p2), {z2}, {}},
-                 [&](int16_t y, const TriangleEdge<1>& longEdge, const TriangleEdge<1>& shortEdge) {
+                 RowsOf(target), [&](int16_t y, const TriangleEdge<1>& longEdge, const TriangleEdge<1>& shortEdge) {
                      DrawFlatSpan(y, longEdge.Column(), shortEdge.Column(), _mm_cvtsi128_si32(longEdge.q[0]),
                                   _mm_cvtsi128_si32(shortEdge.q[0]), colour, target);
                  });

@@ -69,7 +69,7 @@ void DrawFlatTriangleFloat(PackedPoint p0, PackedPoint p1, PackedPoint p2, float
     WalkTriangle(TriangleCorner<0, 1>{PackedX(p0), PackedY(p0), {}, {z0}},
                  TriangleCorner<0, 1>{PackedX(p1), PackedY(p1), {}, {z1}},
                  TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}},
-                 [&](int16_t y, const TriangleEdge<0, 1>& longEdge, const TriangleEdge<0, 1>& shortEdge) {
+                 RowsOf(target), [&](int16_t y, const TriangleEdge<0, 1>& longEdge, const TriangleEdge<0, 1>& shortEdge) {
                      DrawFlatSpanFloat(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0], shortEdge.f[0],
                                        colour, target);
                  });

@@ -131,7 +131,7 @@ void DrawGouraudTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Gouraud
         return corner;
     };
     WalkTriangle(corner(p0, c0), corner(p1, c1), corner(p2, c2),
-                 [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) {
+                 RowsOf(target), [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) {
                      GouraudRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], target);
                  });
 }

@@ -121,7 +121,7 @@ void DrawTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoo
         return TriangleCorner<3>{PackedX(p), PackedY(p), {MapCoordU(c), MapCoordV(c), z}};
     };
     WalkTriangle(corner(p0, c0, z0), corner(p1, c1, z1), corner(p2, c2, z2),
-                 [&](int16_t y, const TriangleEdge<3>& longEdge, const TriangleEdge<3>& shortEdge) {
+                 RowsOf(target), [&](int16_t y, const TriangleEdge<3>& longEdge, const TriangleEdge<3>& shortEdge) {
                      TexturedRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], map, target);
                  });
 }

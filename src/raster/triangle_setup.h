@@ -18,6 +18,7 @@
 #include "raster/divide.h"
 #include "math/fixed_point.h"
 #include "raster/raster_target.h"
+#include "raster/span_setup.h"
 
 // N integer attributes in vectors of four 32-bit lanes, attribute i in lane i % 4 of vector
 // i / 4 (N = 0 keeps one vector that is never used).
@@ -111,6 +112,18 @@ struct TriangleEdge {
         for (std::size_t i = 0; i < F; ++i)
             f[i] += df[i];
     }
+
+    // k steps at once: the integers by one product each; the floats, whose sums round at every
+    // step, one step at a time.
+    void Skip(int32_t k)
+    {
+        x = WrapAdd(x, WrapMul(dx, k));
+        for (std::size_t i = 0; i < q.size(); ++i)
+            q[i] = _mm_add_epi32(q[i], MultiplyLanes(dq[i], k));
+        for (int32_t n = 0; n < k; ++n)
+            for (std::size_t i = 0; i < F; ++i)
+                f[i] += df[i];
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -135,47 +148,80 @@ inline bool TriangleTriviallyRejected(PackedPoint p0, PackedPoint p1, PackedPoin
     return (p0 & p1 & p2 & 0x80008000u) != 0;
 }
 
+// The rows a triangle may write: those of the view inside the target's band. A walk steps its
+// edges over the rows before them without drawing (every edge value is a 32-bit sum, so k steps
+// at once are one product) and ends after the last.
+struct RowRange {
+    int32_t top, bottom; // top .. bottom - 1
+};
+inline RowRange RowsOf(const RasterTarget& target)
+{
+    return RowRange{target.bandTop > 0 ? int32_t(target.bandTop) : 0,
+                    target.bandBottom < target.height ? int32_t(target.bandBottom) : int32_t(target.height)};
+}
+// Every row a 16-bit y can name.
+constexpr RowRange EveryRow{INT16_MIN, INT16_MAX + 1};
+
 // ---------------------------------------------------------------------------------------------
 // Walk sorted corners row by row: the long edge 0->2 and the short edge 0->1 start at corner 0;
 // at row y1 the short edge restarts exactly at corner 1 with the 1->2 slopes. Calls
-// row(y, longEdge, shortEdge) for y = y0 .. y2 - 1, then steps both edges. Edge provides
-// Start(from, to) and Step(); a rasterizer whose edges step differently brings its own.
+// row(y, longEdge, shortEdge) for the rows y0 .. y2 - 1 within `rows`, stepping both edges
+// after each row; the rows above `rows` are stepped over with Skip(k), which leaves an edge
+// exactly where k calls of Step() would. Edge provides Start(from, to), Step() and Skip(k); a
+// rasterizer whose edges step differently brings its own.
 // ---------------------------------------------------------------------------------------------
 template <class Edge, class Corner, class Row>
-void WalkEdgeRows(const Corner& c0, const Corner& c1, const Corner& c2, Row&& row)
+void WalkEdgeRows(const Corner& c0, const Corner& c1, const Corner& c2, RowRange rows, Row&& row)
 {
     Edge longEdge, shortEdge;
+    const int32_t y0 = c0.y, y1 = c1.y, y2 = c2.y;
+    if (y2 <= rows.top || y0 >= rows.bottom)
+        return;
     longEdge.Start(c0, c2);
-    shortEdge.Start(c0, c1);
-    int16_t y = c0.y;
-    for (; y < c1.y; ++y) {
-        row(y, longEdge, shortEdge);
-        longEdge.Step();
-        shortEdge.Step();
+    // Each part walks rows from..to - 1; the edges skip to the first row in range and the walk
+    // stops at the end of the range.
+    auto part = [&](int32_t from, int32_t to) {
+        if (from < rows.top) {
+            const int32_t skipped = (to < rows.top ? to : rows.top) - from;
+            longEdge.Skip(skipped);
+            shortEdge.Skip(skipped);
+            from += skipped;
+        }
+        const int32_t last = to < rows.bottom ? to : rows.bottom;
+        for (int32_t y = from; y < last; ++y) {
+            row(int16_t(y), longEdge, shortEdge);
+            longEdge.Step();
+            shortEdge.Step();
+        }
+    };
+    if (y1 > rows.top) {
+        shortEdge.Start(c0, c1);
+        part(y0, y1);
+        if (y1 >= rows.bottom)
+            return;
+    } else {
+        longEdge.Skip(y1 - y0); // the upper part lies wholly above the range
     }
     shortEdge.Start(c1, c2);
-    for (y = c1.y; y < c2.y; ++y) {
-        row(y, longEdge, shortEdge);
-        longEdge.Step();
-        shortEdge.Step();
-    }
+    part(y1, y2);
 }
 
-// Sort, reject and walk with the given edge type. Corner needs int16_t x and y.
+// Sort, reject and walk the rows in `rows` with the given edge type. Corner needs int16_t x
+// and y.
 template <class Edge, class Corner, class Row>
-void WalkTriangleWith(Corner c0, Corner c1, Corner c2, Row&& row)
+void WalkTriangleWith(Corner c0, Corner c1, Corner c2, RowRange rows, Row&& row)
 {
     SortTriangleCorners(c0, c1, c2);
     if (TriangleTriviallyRejected(MakePackedPoint(c0.x, c0.y), MakePackedPoint(c1.x, c1.y),
                                   MakePackedPoint(c2.x, c2.y)))
         return;
-    WalkEdgeRows<Edge>(c0, c1, c2, row);
+    WalkEdgeRows<Edge>(c0, c1, c2, rows, row);
 }
 
 // The whole set-up of the triangles whose edges step every quantity with 256.
 template <std::size_t N, std::size_t F, class Row>
 void WalkTriangle(const TriangleCorner<N, F>& c0, const TriangleCorner<N, F>& c1, const TriangleCorner<N, F>& c2,
-                  Row&& row)
+                  RowRange rows, Row&& row)
 {
-    WalkTriangleWith<TriangleEdge<N, F>>(c0, c1, c2, row);
+    WalkTriangleWith<TriangleEdge<N, F>>(c0, c1, c2, rows, row);
 }

@@ -47,7 +47,7 @@ TEST(PairSetup, CoordinatesStepBy255OverDyAndRestartAtTheMiddleCorner)
             EXPECT_LE(l[2] >> 8, 508);
         ++rows;
     };
-    WalkTriangleWith<CoordPairEdge>(top, middle, bottom, row);
+    WalkTriangleWith<CoordPairEdge>(top, middle, bottom, EveryRow, row);
     EXPECT_EQ(rows, 100);
 }
 

@@ -160,11 +160,11 @@ TEST(TriangleSetup, RejectedTrianglesReachNoRow)
     using C = TriangleCorner<1>;
     int rows = 0;
     auto count = [&](int16_t, const TriangleEdge<1>&, const TriangleEdge<1>&) { ++rows; };
-    WalkTriangle(C{-1, 0, {0}, {}}, C{-9, 50, {0}, {}}, C{-4, 90, {0}, {}}, count);
-    WalkTriangle(C{0, -1, {0}, {}}, C{50, -9, {0}, {}}, C{90, -4, {0}, {}}, count);
+    WalkTriangle(C{-1, 0, {0}, {}}, C{-9, 50, {0}, {}}, C{-4, 90, {0}, {}}, EveryRow, count);
+    WalkTriangle(C{0, -1, {0}, {}}, C{50, -9, {0}, {}}, C{90, -4, {0}, {}}, EveryRow, count);
     EXPECT_EQ(rows, 0);
-    // Right of or below the view is not rejected here: the spans drop those rows.
-    WalkTriangle(C{5000, 10, {0}, {}}, C{5001, 13, {0}, {}}, C{5002, 12, {0}, {}}, count);
+    // Right of the view is not rejected here: the spans drop those rows.
+    WalkTriangle(C{5000, 10, {0}, {}}, C{5001, 13, {0}, {}}, C{5002, 12, {0}, {}}, EveryRow, count);
     EXPECT_EQ(rows, 3);
 }
 
@@ -178,7 +178,7 @@ TEST(TriangleSetup, EdgeValuesPerRow)
         int32_t longX, longZ, shortX, shortZ;
     };
     std::vector<Row> seen;
-    WalkTriangle(C{0, 0, {-20000, 0}, {}}, C{3, 3, {20000, 0}, {}}, C{-1, 4, {0, 0}, {}},
+    WalkTriangle(C{0, 0, {-20000, 0}, {}}, C{3, 3, {20000, 0}, {}}, C{-1, 4, {0, 0}, {}}, EveryRow,
                  [&](int16_t y, const TriangleEdge<2>& l, const TriangleEdge<2>& s) {
                      seen.push_back({y, l.x, l.Attribute(0), s.x, s.Attribute(0)});
                  });
@@ -200,11 +200,13 @@ TEST(TriangleSetup, EdgeValuesPerRow)
 
 // Six attributes span two vectors, the second partly filled: every attribute of both edges
 // must follow the closed-form edge values on every row, also with 16-bit wrapping differences.
+// A walk limited to a range of rows (a band, the view) gives exactly the rows of the whole walk
+// that lie in it, with the same edge values: the rows before it are skipped, not walked.
 TEST(TriangleSetup, EveryAttributeLaneStepsOnItsOwn)
 {
     std::mt19937 engine(5);
     auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine); };
-    for (int n = 0; n < 300; ++n) {
+    for (int n = 0; n < 600; ++n) {
         std::array<reference::Corner<6>, 3> ref;
         std::array<TriangleCorner<6>, 3> corners;
         for (int k = 0; k < 3; ++k) {
@@ -217,10 +219,12 @@ TEST(TriangleSetup, EveryAttributeLaneStepsOnItsOwn)
             ref[k].v[0] = x;
             std::copy(q.begin(), q.end(), ref[k].v.begin() + 1);
         }
+        const int32_t top = any(-25, 25);
+        const RowRange rows = n % 2 ? RowRange{top, top + any(0, 30)} : EveryRow;
         // Per row: y, both edge columns, the long edge's six attributes, the short edge's six.
         using Row = std::array<int32_t, 15>;
         std::vector<Row> walked, expected;
-        WalkTriangle(corners[0], corners[1], corners[2],
+        WalkTriangle(corners[0], corners[1], corners[2], rows,
                      [&](int16_t y, const TriangleEdge<6>& l, const TriangleEdge<6>& s) {
                          Row row{y, l.x, s.x};
                          for (int i = 0; i < 6; ++i) {
@@ -233,9 +237,10 @@ TEST(TriangleSetup, EveryAttributeLaneStepsOnItsOwn)
             Row row{y, l[0], s[0]};
             std::copy(l.begin() + 1, l.end(), row.begin() + 3);
             std::copy(s.begin() + 1, s.end(), row.begin() + 9);
-            expected.push_back(row);
+            if (y >= rows.top && y < rows.bottom)
+                expected.push_back(row);
         });
-        ASSERT_EQ(walked, expected) << "case " << n;
+        ASSERT_EQ(walked, expected) << "case " << n << " rows " << rows.top << ".." << rows.bottom;
     }
 }
 
