@@ -52,20 +52,37 @@ struct BumpedLookup {
     __m128i index, onMap;
 };
 
-inline BumpedLookup BumpedEnvironmentIndices(__m128i u, __m128i v, __m128i mu, __m128i mv, const uint32_t* bumpSlopes)
+// The bump cells of four coordinate pairs: (u >> 8) + 512 (v >> 8), wrapped over the map. The
+// same index addresses a 512 x 512 texture at column u, row v.
+inline __m128i BumpCells(__m128i u, __m128i v)
 {
-    const __m128i mapMask = _mm_set1_epi32(MapIndexBits);
-    alignas(16) uint32_t cell[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(cell),
-                    _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(u, 8), _mm_slli_epi32(_mm_srai_epi32(v, 8), 9)), mapMask));
-    const __m128i slopes = _mm_setr_epi32(int32_t(bumpSlopes[cell[0]]), int32_t(bumpSlopes[cell[1]]),
-                                          int32_t(bumpSlopes[cell[2]]), int32_t(bumpSlopes[cell[3]]));
+    return _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(u, 8), _mm_slli_epi32(_mm_srai_epi32(v, 8), 9)),
+                         _mm_set1_epi32(MapIndexBits));
+}
+
+// The environment positions of four pixels from their bump slopes (du low, dv high, as formed
+// by BuildBumpSlopes) and their coordinates mu, mv.
+inline BumpedLookup BumpedEnvironmentIndicesOfSlopes(__m128i slopes, __m128i mu, __m128i mv)
+{
     const __m128i du = _mm_srai_epi32(_mm_slli_epi32(slopes, 16), 16), dv = _mm_srai_epi32(slopes, 16);
     const __m128i column = _mm_add_epi32(_mm_srli_epi32(mv, 8), du);
     const __m128i row = _mm_add_epi32(_mm_srli_epi32(mu, 8), dv);
     // Both below 512 as unsigned numbers: no bit above the lowest nine in either.
     const __m128i offMapBits = _mm_and_si128(_mm_or_si128(column, row), _mm_set1_epi32(~(MapSide - 1)));
     const __m128i onMap = _mm_cmpeq_epi32(offMapBits, _mm_setzero_si128());
-    const __m128i index = _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(row, 9), column), mapMask);
+    const __m128i index = _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(row, 9), column), _mm_set1_epi32(MapIndexBits));
     return BumpedLookup{index, onMap};
+}
+
+// Four texels of a 512 x 512 map at the indices in `cell`.
+inline __m128i GatherTexels(const uint32_t* map, const uint32_t* cell)
+{
+    return _mm_setr_epi32(int32_t(map[cell[0]]), int32_t(map[cell[1]]), int32_t(map[cell[2]]), int32_t(map[cell[3]]));
+}
+
+inline BumpedLookup BumpedEnvironmentIndices(__m128i u, __m128i v, __m128i mu, __m128i mv, const uint32_t* bumpSlopes)
+{
+    alignas(16) uint32_t cell[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(cell), BumpCells(u, v));
+    return BumpedEnvironmentIndicesOfSlopes(GatherTexels(bumpSlopes, cell), mu, mv);
 }

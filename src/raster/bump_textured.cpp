@@ -1,5 +1,7 @@
 #include "raster/bump_textured.h"
 
+#include <type_traits>
+
 #include "raster/bump_lookup.h"
 #include "raster/coord_pair_setup.h"
 #include "raster/span_setup.h"
@@ -81,23 +83,20 @@ inline __m128i RowSlopes(__m128i right, __m128i left, __m128 width)
 struct BumpTexturedLanes {
     __m128i z, u, v, mu, mv, tu, tv;
     __m128i z4, u4, v4, mu4, mv4, tu4, tv4; // four times the slopes
-    const BumpTexturedMaps* maps;
+    // The maps by value: the stores of a group may alias any memory, so maps read through a
+    // pointer would be read again for every group.
+    BumpTexturedMaps maps;
 
     // The bumped environment texels times the texture texels, black in the lanes whose bumped
     // position is off the environment map.
     [[gnu::always_inline]] __m128i Pixels() const
     {
-        const BumpedLookup lookup = BumpedEnvironmentIndices(u, v, mu, mv, maps->bumpSlopes);
+        const BumpedLookup lookup = BumpedEnvironmentIndices(u, v, mu, mv, maps.bumpSlopes);
         alignas(16) uint32_t e[4], t[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(e), lookup.index);
         _mm_store_si128(reinterpret_cast<__m128i*>(t), TexelIndices(tu, tv));
-        const uint32_t* const environment = maps->environmentMap;
-        const uint32_t* const texture = maps->texture;
-        const __m128i environmentTexels = _mm_setr_epi32(int32_t(environment[e[0]]), int32_t(environment[e[1]]),
-                                                         int32_t(environment[e[2]]), int32_t(environment[e[3]]));
-        const __m128i texels = _mm_setr_epi32(int32_t(texture[t[0]]), int32_t(texture[t[1]]), int32_t(texture[t[2]]),
-                                              int32_t(texture[t[3]]));
-        return _mm_and_si128(TexelProducts(environmentTexels, texels), lookup.onMap);
+        const __m128i products = TexelProducts(GatherTexels(maps.environmentMap, e), GatherTexels(maps.texture, t));
+        return _mm_and_si128(products, lookup.onMap);
     }
 
     void Advance()
@@ -112,6 +111,34 @@ struct BumpTexturedLanes {
     }
 };
 
+// The same when the texture pair is the bump pair (the frame hands the vertex's texture
+// coordinates over for both): then the texel index is the bump cell, formed and read once.
+struct SharedPairLanes {
+    __m128i z, u, v, mu, mv;
+    __m128i z4, u4, v4, mu4, mv4;
+    BumpTexturedMaps maps;
+
+    [[gnu::always_inline]] __m128i Pixels() const
+    {
+        alignas(16) uint32_t cell[4], e[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(cell), BumpCells(u, v));
+        const BumpedLookup lookup =
+            BumpedEnvironmentIndicesOfSlopes(GatherTexels(maps.bumpSlopes, cell), mu, mv);
+        const __m128i texels = GatherTexels(maps.texture, cell);
+        _mm_store_si128(reinterpret_cast<__m128i*>(e), lookup.index);
+        return _mm_and_si128(TexelProducts(GatherTexels(maps.environmentMap, e), texels), lookup.onMap);
+    }
+
+    void Advance()
+    {
+        z = _mm_add_epi32(z, z4);
+        u = _mm_add_epi32(u, u4);
+        v = _mm_add_epi32(v, v4);
+        mu = _mm_add_epi32(mu, mu4);
+        mv = _mm_add_epi32(mv, mv4);
+    }
+};
+
 // -------------------------------------------------------------------------------------------
 // One row: ends ordered, every slope (depth included) rounded from a
 // single-precision division by the width, every quantity advanced exactly on a left clip. A
@@ -121,7 +148,10 @@ struct BumpTexturedLanes {
 // test four depths at once and look up only when one passes; every pixel's values are exactly
 // those of the pixel-by-pixel walk, which the remaining single pixels continue from lane 0.
 // -------------------------------------------------------------------------------------------
-[[gnu::always_inline]] inline void BumpTexturedRow(int16_t y, RowEnd a, RowEnd b, const BumpTexturedMaps& maps, const RasterTarget& target)
+// SharedPair: the texture pair equals the bump pair at both ends (so at every pixel).
+template <bool SharedPair>
+[[gnu::always_inline]] inline void BumpTexturedRow(int16_t y, RowEnd a, RowEnd b, const BumpTexturedMaps& maps,
+                                                   const RasterTarget& target)
 {
     if (!OrderSpanEndsInView(y, target, a, b))
         return;
@@ -140,21 +170,35 @@ struct BumpTexturedLanes {
     const int32_t groups = span.count >= 12 ? span.count >> 2 : 0;
     if (groups > 0) {
         const __m128i slopes04 = _mm_slli_epi32(slopes0, 2), slopes14 = _mm_slli_epi32(slopes1, 2);
-        BumpTexturedLanes lanes{ExactStartLanes<1>(start0, slopes0), ExactStartLanes<2>(start0, slopes0),
-                                ExactStartLanes<3>(start0, slopes0), ExactStartLanes<0>(start1, slopes1),
-                                ExactStartLanes<1>(start1, slopes1), ExactStartLanes<2>(start1, slopes1),
-                                ExactStartLanes<3>(start1, slopes1), Broadcast<1>(slopes04),
-                                Broadcast<2>(slopes04),              Broadcast<3>(slopes04),
-                                Broadcast<0>(slopes14),              Broadcast<1>(slopes14),
-                                Broadcast<2>(slopes14),              Broadcast<3>(slopes14),
-                                &maps};
-        WalkDepthGroups(frame, depth, groups, lanes);
+        if (SharedPair) {
+            SharedPairLanes lanes{ExactStartLanes<1>(start0, slopes0), ExactStartLanes<2>(start0, slopes0),
+                                  ExactStartLanes<3>(start0, slopes0), ExactStartLanes<0>(start1, slopes1),
+                                  ExactStartLanes<1>(start1, slopes1), Broadcast<1>(slopes04),
+                                  Broadcast<2>(slopes04),              Broadcast<3>(slopes04),
+                                  Broadcast<0>(slopes14),              Broadcast<1>(slopes14),
+                                  maps};
+            WalkDepthGroups(frame, depth, groups, lanes);
+            // Lane 0 after the groups: where the next single pixel stands.
+            const int32_t u = _mm_cvtsi128_si32(lanes.u), v = _mm_cvtsi128_si32(lanes.v);
+            start0 = _mm_setr_epi32(0, _mm_cvtsi128_si32(lanes.z), u, v);
+            start1 = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.mu), _mm_cvtsi128_si32(lanes.mv), u, v);
+        } else {
+            BumpTexturedLanes lanes{ExactStartLanes<1>(start0, slopes0), ExactStartLanes<2>(start0, slopes0),
+                                    ExactStartLanes<3>(start0, slopes0), ExactStartLanes<0>(start1, slopes1),
+                                    ExactStartLanes<1>(start1, slopes1), ExactStartLanes<2>(start1, slopes1),
+                                    ExactStartLanes<3>(start1, slopes1), Broadcast<1>(slopes04),
+                                    Broadcast<2>(slopes04),              Broadcast<3>(slopes04),
+                                    Broadcast<0>(slopes14),              Broadcast<1>(slopes14),
+                                    Broadcast<2>(slopes14),              Broadcast<3>(slopes14),
+                                    maps};
+            WalkDepthGroups(frame, depth, groups, lanes);
+            start0 = _mm_setr_epi32(0, _mm_cvtsi128_si32(lanes.z), _mm_cvtsi128_si32(lanes.u),
+                                    _mm_cvtsi128_si32(lanes.v));
+            start1 = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.mu), _mm_cvtsi128_si32(lanes.mv),
+                                    _mm_cvtsi128_si32(lanes.tu), _mm_cvtsi128_si32(lanes.tv));
+        }
         frame += 4 * groups;
         depth += 4 * groups;
-        // Lane 0 after the groups: where the next single pixel stands.
-        start0 = _mm_setr_epi32(0, _mm_cvtsi128_si32(lanes.z), _mm_cvtsi128_si32(lanes.u), _mm_cvtsi128_si32(lanes.v));
-        start1 = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.mu), _mm_cvtsi128_si32(lanes.mv), _mm_cvtsi128_si32(lanes.tu),
-                                _mm_cvtsi128_si32(lanes.tv));
     }
     int32_t z = LaneValue<1>(start0), u = LaneValue<2>(start0), v = LaneValue<3>(start0);
     int32_t mu = LaneValue<0>(start1), mv = LaneValue<1>(start1), tu = LaneValue<2>(start1),
@@ -190,23 +234,37 @@ Corner CornerOf(PackedPoint p, MapCoord t, MapCoord e, int16_t z, MapCoord tt)
 
 } // namespace
 
+// A span whose texture pair is its bump pair at both ends takes the shared-pair groups.
 void DrawBumpTexturedSpan(int16_t y, const BumpTexturedSpanEnd& a, const BumpTexturedSpanEnd& b,
                           const BumpTexturedMaps& maps, const RasterTarget& target)
 {
     auto end = [](const BumpTexturedSpanEnd& e) {
         return RowEnd{e.x, {_mm_setr_epi32(0, e.z, e.u, e.v), _mm_setr_epi32(e.mu, e.mv, e.tu, e.tv)}};
     };
-    BumpTexturedRow(y, end(a), end(b), maps, target);
+    if (a.u == a.tu && a.v == a.tv && b.u == b.tu && b.v == b.tv)
+        BumpTexturedRow<true>(y, end(a), end(b), maps, target);
+    else
+        BumpTexturedRow<false>(y, end(a), end(b), maps, target);
 }
 
+// When every corner's texture coordinate is its bump coordinate (as the frame hands them over),
+// both pairs take the same values along every edge and span, and the rows share their reads.
 void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1,
                               MapCoord t2, MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1,
                               int16_t z2, MapCoord tt0, MapCoord tt1, MapCoord tt2, const BumpTexturedMaps& maps,
                               const RasterTarget& target)
 {
-    WalkTriangleWith<Edge>(CornerOf(p0, t0, e0, z0, tt0), CornerOf(p1, t1, e1, z1, tt1),
-                           CornerOf(p2, t2, e2, z2, tt2), RowsOf(target), [&](int16_t y, const Edge& longEdge, const Edge& shortEdge) {
-                               BumpTexturedRow(y, {longEdge.Column(), {longEdge.q[0], longEdge.q[1]}},
-                                               {shortEdge.Column(), {shortEdge.q[0], shortEdge.q[1]}}, maps, target);
-                           });
+    const Corner c0 = CornerOf(p0, t0, e0, z0, tt0), c1 = CornerOf(p1, t1, e1, z1, tt1),
+                 c2 = CornerOf(p2, t2, e2, z2, tt2);
+    auto walk = [&](auto shared) {
+        WalkTriangleWith<Edge>(c0, c1, c2, RowsOf(target), [&](int16_t y, const Edge& longEdge, const Edge& shortEdge) {
+            BumpTexturedRow<decltype(shared)::value>(y, {longEdge.Column(), {longEdge.q[0], longEdge.q[1]}},
+                                                     {shortEdge.Column(), {shortEdge.q[0], shortEdge.q[1]}}, maps,
+                                                     target);
+        });
+    };
+    if (t0 == tt0 && t1 == tt1 && t2 == tt2)
+        walk(std::true_type{});
+    else
+        walk(std::false_type{});
 }

@@ -12,7 +12,9 @@ namespace {
 struct DoubleTexturedLanes {
     __m128i z, u, v, mu, mv;
     __m128i z4, u4, v4, mu4, mv4;
-    const DoubleTexturedMaps* maps;
+    // The maps by value: the stores of a group may alias any memory, so maps read through a
+    // pointer would be read again for every group.
+    DoubleTexturedMaps maps;
 
     // The eight texels of the group (the failing lanes' too: the indices are masked, so every
     // read is inside the maps) and their four products.
@@ -21,8 +23,8 @@ struct DoubleTexturedLanes {
         alignas(16) uint32_t t[4], e[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(t), TexelIndices(u, v));
         _mm_store_si128(reinterpret_cast<__m128i*>(e), TexelIndices(mu, mv));
-        const uint32_t* const texture = maps->texture;
-        const uint32_t* const environment = maps->environmentMap;
+        const uint32_t* const texture = maps.texture;
+        const uint32_t* const environment = maps.environmentMap;
         const __m128i texels = _mm_setr_epi32(int32_t(texture[t[0]]), int32_t(texture[t[1]]), int32_t(texture[t[2]]),
                                               int32_t(texture[t[3]]));
         const __m128i environmentTexels =
@@ -77,7 +79,7 @@ struct DoubleTexturedLanes {
                                   Broadcast<1>(dq4),
                                   Broadcast<2>(dq4),
                                   Broadcast<3>(dq4),
-                                  &maps};
+                                  maps};
         WalkDepthGroups(frame, depth, count >> 2, lanes);
         const int32_t done = count & ~3;
         frame += done;

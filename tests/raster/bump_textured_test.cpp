@@ -127,9 +127,16 @@ TEST(BumpTexturedVersusReference, Spans)
     const BumpTexturedMaps view = maps.View();
     Compare(51, false, SpanSizes, 4000, [&](Random& rnd, Buffers& b) {
         auto coordinate = [&] { return rnd.Chance(5) ? int32_t(rnd.engine()) : rnd.Int(-300, 530 * 256); };
+        // Every other case reads the texture at the bump coordinate, as the frame draws it.
+        const bool shared = rnd.Chance(50);
         auto end = [&] {
-            return BumpTexturedSpanEnd{rnd.Column(b.simd.width), rnd.Depth(), coordinate(), coordinate(), coordinate(),
-                                       coordinate(), coordinate(), coordinate()};
+            BumpTexturedSpanEnd e{rnd.Column(b.simd.width), rnd.Depth(), coordinate(), coordinate(), coordinate(),
+                                  coordinate(), coordinate(), coordinate()};
+            if (shared) {
+                e.tu = e.u;
+                e.tv = e.v;
+            }
+            return e;
         };
         const int16_t y = rnd.Row(b.simd.height);
         const BumpTexturedSpanEnd e0 = end(), e1 = end();
@@ -150,11 +157,12 @@ TEST(BumpTexturedVersusReference, Triangles)
         auto pair = [&](int limit) {
             return rnd.Chance(5) ? MapCoord(rnd.engine()) : MakeMapCoord(uint16_t(rnd.Int(0, limit)), uint16_t(rnd.Int(0, limit)));
         };
+        const bool shared = rnd.Chance(50); // the texture coordinates are the bump coordinates
         for (int i = 0; i < 3; ++i) {
             p[i] = RandomCorner(rnd, b.simd);
             t[i] = pair(512);
             e[i] = pair(510);
-            tt[i] = pair(512);
+            tt[i] = shared ? t[i] : pair(512);
             z[i] = int16_t(rnd.Int(-32768, 32767));
         }
         DrawBumpTexturedTriangle(p[0], p[1], p[2], t[0], t[1], t[2], e[0], e[1], e[2], z[0], z[1], z[2], tt[0], tt[1],
