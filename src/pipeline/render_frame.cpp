@@ -9,6 +9,7 @@
 #include "math/round_even.h"
 #include "pipeline/bump_slopes_cache.h"
 #include "pipeline/frame_bands.h"
+#include "pipeline/frame_slices.h"
 #include "pipeline/screen.h"
 #include "math/vec_math.h"
 #include "raster/bump_textured.h"
@@ -24,6 +25,7 @@
 #include "shading/texture.h"
 
 RenderState Render;
+FrameDrawing Drawing;
 
 namespace {
 // A label literal is written out to its full 36 characters; its terminator is not stored.
@@ -235,6 +237,7 @@ struct FaceJob {
     const uint32_t* bumpSlopes;
     bool clearPicture; // false: the blurred picture stays
     uint32_t depthClear;
+    int32_t sliceRows; // > 0: the band is cleared and drawn slice by slice of this many rows
 };
 
 // The band's rows of the picture (to 0, unless blurred) and of the depth (to the model's far
@@ -356,6 +359,24 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
     }
 }
 
+// One band: cleared and drawn whole, or slice by slice.
+void DrawBand(const FaceJob& job, const RasterTarget& band)
+{
+    if (job.sliceRows == 0) {
+        ClearBand(job, band);
+        DrawFaces(job, band);
+        return;
+    }
+    const int32_t top = std::max<int32_t>(band.bandTop, 0), bottom = std::min<int32_t>(band.bandBottom, band.height);
+    for (int32_t y = top; y < bottom; y += job.sliceRows) {
+        RasterTarget slice = band;
+        slice.bandTop = int16_t(y);
+        slice.bandBottom = int16_t(std::min(y + job.sliceRows, bottom));
+        ClearBand(job, slice);
+        DrawFaces(job, slice);
+    }
+}
+
 // Vertex range of the segment being edited, for the outline of a generated object.
 bool SegmentRange(const FrameSettings& s, uint32_t& first, uint32_t& last)
 {
@@ -440,18 +461,15 @@ void RenderFrame(const FrameSettings& settings)
     const RasterTarget target{Screen.FrameBuffer, Screen.DepthBuffer, Screen.ViewWidth, Screen.ViewHeight};
     const uint8_t model = settings.drawModel;
     const bool bump = model == BumpMapping || model == BumpTextureMapping;
-    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, !blur, depthClear};
+    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, !blur, depthClear, 0};
     // Nodes and the simple line draw outside the band-clipped rasterizers: one thread draws them.
     if (model == Nodes || model == SimpleLine) {
         ClearBand(job, target);
         DrawFaces(job, target);
     } else {
+        job.sliceRows = Drawing.slices ? ChooseSliceRows(model, target.height) : 0;
         DrawBands(target,
-                  [](void* context, const RasterTarget& band) {
-                      const FaceJob& job = *static_cast<FaceJob*>(context);
-                      ClearBand(job, band);
-                      DrawFaces(job, band);
-                  },
+                  [](void* context, const RasterTarget& band) { DrawBand(*static_cast<FaceJob*>(context), band); },
                   &job);
     }
     DrawSegmentOutline(settings);

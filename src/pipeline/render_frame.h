@@ -32,5 +32,11 @@ struct FrameSettings {
     uint32_t segmentVertexCount = 0; // "pipe", "r.sp": the vertices of segment 0
 };
 
+// How frames are drawn; the pictures are the same either way, so only comparisons change it.
+struct FrameDrawing {
+    bool slices = true; // bands of few, tall faces cleared and drawn in slices of rows
+};
+extern FrameDrawing Drawing;
+
 void RenderFrame(const FrameSettings& settings);
 void MotionBlur(int passes);

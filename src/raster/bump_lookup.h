@@ -60,17 +60,24 @@ inline __m128i BumpCells(__m128i u, __m128i v)
                          _mm_set1_epi32(MapIndexBits));
 }
 
+// ---------------------------------------------------------------------------------------------
 // The environment positions of four pixels from their bump slopes (du low, dv high, as formed
-// by BuildBumpSlopes) and their coordinates mu, mv.
+// by BuildBumpSlopes) and their coordinates mu, mv, in 16-bit lanes: each lane's column and row
+// (mv >> 8 and mu >> 8, unsigned, saturated to 32767) interleaved as the slopes are, so one
+// 16-bit addition moves both. A position is on the map when neither word has a bit above the
+// lowest nine: a sum below 0 or past 32767 wraps onto bit 15, and a saturated start stays far
+// outside however the slope moves it, so the test agrees with the 32-bit unsigned one. The
+// index row * 512 + column is one multiply-add of the two words.
+// ---------------------------------------------------------------------------------------------
 inline BumpedLookup BumpedEnvironmentIndicesOfSlopes(__m128i slopes, __m128i mu, __m128i mv)
 {
-    const __m128i du = _mm_srai_epi32(_mm_slli_epi32(slopes, 16), 16), dv = _mm_srai_epi32(slopes, 16);
-    const __m128i column = _mm_add_epi32(_mm_srli_epi32(mv, 8), du);
-    const __m128i row = _mm_add_epi32(_mm_srli_epi32(mu, 8), dv);
-    // Both below 512 as unsigned numbers: no bit above the lowest nine in either.
-    const __m128i offMapBits = _mm_and_si128(_mm_or_si128(column, row), _mm_set1_epi32(~(MapSide - 1)));
-    const __m128i onMap = _mm_cmpeq_epi32(offMapBits, _mm_setzero_si128());
-    const __m128i index = _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(row, 9), column), _mm_set1_epi32(MapIndexBits));
+    // Logical shifts keep every start non-negative for the signed saturation of the pack.
+    const __m128i starts = _mm_packs_epi32(_mm_srli_epi32(mv, 8), _mm_srli_epi32(mu, 8)); // columns | rows
+    const __m128i position = _mm_add_epi16(_mm_unpacklo_epi16(starts, _mm_srli_si128(starts, 8)), slopes);
+    const __m128i onMap = _mm_cmpeq_epi32(_mm_and_si128(position, _mm_set1_epi16(int16_t(~(MapSide - 1)))),
+                                          _mm_setzero_si128());
+    const __m128i index = _mm_and_si128(_mm_madd_epi16(position, _mm_set1_epi32(MapSide << 16 | 1)),
+                                        _mm_set1_epi32(MapIndexBits));
     return BumpedLookup{index, onMap};
 }
 

@@ -1,5 +1,6 @@
-// Frames drawn by four threads, band by band, against frames drawn by one: the same picture and
-// depth in every drawing model, with and without motion blur.
+// Frames drawn by four threads, band by band, against frames drawn by one, and frames of large
+// faces drawn in slices against frames drawn whole: the same picture and depth in every drawing
+// model, with and without motion blur.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "objects/object_arrays.h"
 #include "pipeline/frame_bands.h"
+#include "pipeline/frame_slices.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/screen.h"
 #include "shading/lights.h"
@@ -44,6 +46,20 @@ void MakeSphere()
     PrepareObject();
 }
 
+// A cube of twelve faces that overflows the view: every face spans many slices.
+void MakeCube()
+{
+    Object.VertexCount = 8;
+    Object.FaceCount = 12;
+    ASSERT_TRUE(AllocateObjectArrays());
+    for (uint32_t i = 0; i < 8; ++i)
+        Object.Vertices[i] = Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f};
+    const Face faces[12] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
+                            {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
+    std::copy(faces, faces + 12, Object.Faces);
+    PrepareObject();
+}
+
 class FrameBandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,6 +78,7 @@ protected:
     }
     void TearDown() override
     {
+        Drawing = FrameDrawing();
         SetFrameThreads(1);
         FreeObjectArrays();
         Object.VertexCount = Object.FaceCount = 0;
@@ -116,4 +133,29 @@ TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
     EXPECT_TRUE(Frames(MaxFrameThreads, settings) == one);
     EXPECT_FALSE(SetFrameThreads(0));
     EXPECT_EQ(FrameThreads(), 1);
+}
+
+// The cube, zoomed past a 400 x 400 view, is drawn in slices in every triangle model but the
+// float-depth one: sliced frames, by one thread and by four, draw what whole bands draw.
+TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
+{
+    FreeScreenBuffers();
+    SetScreenGeometry(800, 500);
+    ASSERT_TRUE(AllocateScreenBuffers());
+    Screen.ZoomScale = 330.0f;
+    FreeObjectArrays();
+    MakeCube();
+    for (uint8_t model = 0; model < DrawModelCount; ++model)
+        for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
+            FrameSettings settings;
+            settings.drawModel = model;
+            settings.motionBlurOption = blur;
+            Drawing.slices = false;
+            const std::vector<uint32_t> whole = Frames(1, settings);
+            Drawing.slices = true;
+            const bool sliced = ChooseSliceRows(model, Screen.ViewHeight) > 0;
+            EXPECT_EQ(sliced, model >= FlatShading && model <= BumpTextureMapping) << "model " << int(model);
+            EXPECT_TRUE(Frames(1, settings) == whole) << "model " << int(model) << (blur ? "" : " with motion blur");
+            EXPECT_TRUE(Frames(4, settings) == whole) << "model " << int(model) << (blur ? "" : " with motion blur");
+        }
 }

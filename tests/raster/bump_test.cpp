@@ -8,6 +8,7 @@
 
 #include "random_compare.h"
 #include "raster/bump.h"
+#include "raster/bump_lookup.h"
 #include "raster/coord_pair_setup.h"
 #include "raster/triangle_setup.h"
 #include "textured_reference.h"
@@ -146,6 +147,43 @@ TEST(ScalarVersusReference, BumpSpans)
         reference::BumpSpan(y, e0, e1, {env.data(), bump.data()}, b.ref.Target());
         return Describe(y, e0.x, e1.x, e0.z, e1.z);
     });
+}
+
+// The four-lane lookup moves its positions in 16-bit words: around the ends of the map, where
+// a start saturates and where a sum wraps, every lane must agree with the one-pixel lookup.
+TEST(BumpLookup, FourLanesAgreeWithOnePixelAtTheEdgesOfTheirWords)
+{
+    const int32_t starts[] = {0, 255, 256, 511 * 256 + 255, 512 * 256, 32512 * 256, 32767 * 256 + 255,
+                              32768 * 256, 33023 * 256, 0x7fffffff, int32_t(0x80000000), -1, -256, -257};
+    const int16_t slopes[] = {-255, -1, 0, 1, 255};
+    std::vector<uint32_t> table(512 * 512);
+    int checked = 0;
+    for (int32_t mu : starts)
+        for (int32_t mv : starts)
+            for (int16_t du : slopes)
+                for (int16_t dv : slopes) {
+                    // The cells of the four lanes carry four slopes: (du, dv), its negation, and
+                    // the two mixed ones.
+                    const int16_t lane[4][2] = {{du, dv}, {int16_t(-du), int16_t(-dv)}, {du, int16_t(-dv)},
+                                                {int16_t(-du), dv}};
+                    for (int i = 0; i < 4; ++i)
+                        table[i] = uint32_t(uint16_t(lane[i][0])) | uint32_t(uint16_t(lane[i][1])) << 16;
+                    const BumpedLookup four =
+                        BumpedEnvironmentIndices(_mm_setr_epi32(0, 256, 512, 768), _mm_setzero_si128(),
+                                                 _mm_set1_epi32(mu), _mm_set1_epi32(mv), table.data());
+                    alignas(16) uint32_t index[4], onMap[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(index), four.index);
+                    _mm_store_si128(reinterpret_cast<__m128i*>(onMap), four.onMap);
+                    for (int i = 0; i < 4; ++i) {
+                        uint32_t one = 0;
+                        const bool on = BumpedEnvironmentIndex(i * 256, 0, mu, mv, table.data(), one);
+                        ASSERT_EQ(onMap[i] != 0, on) << mu << " " << mv << " lane " << i;
+                        if (on)
+                            ASSERT_EQ(index[i], one) << mu << " " << mv << " lane " << i;
+                        ++checked;
+                    }
+                }
+    EXPECT_EQ(checked, 14 * 14 * 25 * 4);
 }
 
 TEST(ScalarVersusReference, BumpTriangles)
