@@ -20,6 +20,7 @@
 #include "raster/gouraud.h"
 #include "raster/gouraud_textured.h"
 #include "raster/line2d.h"
+#include "raster/raster_kernels.h"
 #include "raster/textured.h"
 #include "shading/lights.h"
 #include "shading/texture.h"
@@ -238,6 +239,7 @@ struct FaceJob {
     bool clearPicture; // false: the blurred picture stays
     uint32_t depthClear;
     int32_t sliceRows; // > 0: the band is cleared and drawn slice by slice of this many rows
+    const RasterKernels* raster;
 };
 
 // The band's rows of the picture (to 0, unless blurred) and of the depth (to the model's far
@@ -264,6 +266,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
     const Face* faces = Object.Faces;
     const uint32_t faceCount = Object.FaceCount;
     const Vec3* screen = Object.ScreenVertices;
+    const RasterKernels& raster = *job.raster;
     switch (job.drawModel) {
     case Nodes:
         for (uint32_t i = 0; i < faceCount; ++i)
@@ -271,38 +274,38 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
         break;
     case FlatShading:
         ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawFlatTriangle(c0.p, c1.p, c2.p, c0.z, c1.z, c2.z, FaceColourOf(f), target);
+            raster.flatTriangle(c0.p, c1.p, c2.p, c0.z, c1.z, c2.z, FaceColourOf(f), target);
         });
         break;
     case GouraudShading:
         ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawGouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
+            raster.gouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
                                 GouraudCornerOf(c2), target);
         });
         break;
     case EnvironmentMapping:
         ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawTexturedTriangle(c0.p, c1.p, c2.p, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z,
+            raster.texturedTriangle(c0.p, c1.p, c2.p, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z,
                                  Lighting.EnvironmentMap, target);
         });
         break;
     case BumpMapping: {
         const BumpMaps bumpMaps{Lighting.EnvironmentMap, job.bumpSlopes};
         ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawBumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(c0),
+            raster.bumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(c0),
                              EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, bumpMaps, target);
         });
         break;
     }
     case TextureMapping:
         ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), c0.z, c1.z, c2.z,
+            raster.texturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), c0.z, c1.z, c2.z,
                                  Textures.Texture, target);
         });
         break;
     case GouraudTextureMapping:
         ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawGouraudTexturedTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
+            raster.gouraudTexturedTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
                                         GouraudCornerOf(c2), TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
                                         Textures.Texture, target);
         });
@@ -310,7 +313,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
     case DoubleTextureMapping: {
         const DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture};
         ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawDoubleTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
+            raster.doubleTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
                                        EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, maps,
                                        target);
         });
@@ -321,7 +324,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
         const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes};
         ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             const MapCoord t0 = TexCoordOf(f.a), t1 = TexCoordOf(f.b), t2 = TexCoordOf(f.c);
-            DrawBumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2),
+            raster.bumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2),
                                      c0.z, c1.z, c2.z, t0, t1, t2, maps, target);
         });
         break;
@@ -346,7 +349,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
         break;
     case FlatFloatDepth:
         ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            DrawFlatTriangleFloat(c0.p, c1.p, c2.p, screen[f.a].z, screen[f.b].z, screen[f.c].z, FaceColourOf(f),
+            raster.flatTriangleFloat(c0.p, c1.p, c2.p, screen[f.a].z, screen[f.b].z, screen[f.c].z, FaceColourOf(f),
                                   target);
         });
         break;
@@ -461,7 +464,9 @@ void RenderFrame(const FrameSettings& settings)
     const RasterTarget target{Screen.FrameBuffer, Screen.DepthBuffer, Screen.ViewWidth, Screen.ViewHeight};
     const uint8_t model = settings.drawModel;
     const bool bump = model == BumpMapping || model == BumpTextureMapping;
-    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, !blur, depthClear, 0};
+    static const bool avx2 = ProcessorHasAvx2();
+    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, !blur, depthClear, 0,
+                avx2 && Drawing.avx2 ? &Avx2Raster : &Sse2Raster};
     // Nodes and the simple line draw outside the band-clipped rasterizers: one thread draws them.
     if (model == Nodes || model == SimpleLine) {
         ClearBand(job, target);

@@ -35,6 +35,7 @@ struct FrameSettings {
 // How frames are drawn; the pictures are the same either way, so only comparisons change it.
 struct FrameDrawing {
     bool slices = true; // bands of few, tall faces cleared and drawn in slices of rows
+    bool avx2 = true;   // the rasterizers built for AVX2, where the processor has it
 };
 extern FrameDrawing Drawing;
 

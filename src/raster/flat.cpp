@@ -13,14 +13,12 @@ struct FlatLanes {
     void Advance() { z = _mm_add_epi32(z, z4); }
 };
 
-} // namespace
-
 // -------------------------------------------------------------------------------------------
 // One row of a flat triangle: depth in 24.8 over four lanes formed by repeated addition, strict
 // signed depth test, left end included and right end excluded.
 // -------------------------------------------------------------------------------------------
-void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uint32_t colour,
-                  const RasterTarget& target)
+[[gnu::always_inline]] inline void FlatRow(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb,
+                                           uint32_t colour, const RasterTarget& target)
 {
     DepthSpanEnd<int32_t> a{xa, za}, b{xb, zb};
     if (!OrderFlatSpanEnds(y, target, a, b))
@@ -51,6 +49,14 @@ void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uin
     }
 }
 
+} // namespace
+
+void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uint32_t colour,
+                  const RasterTarget& target)
+{
+    FlatRow(y, xa, xb, za, zb, colour, target);
+}
+
 // Depth stepped along the edges in 24.8; each row gets both edge depths in full.
 void DrawFlatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z0, int16_t z1, int16_t z2,
                       uint32_t colour, const RasterTarget& target)
@@ -59,7 +65,7 @@ void DrawFlatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z0
                  TriangleCorner<1>{PackedX(p1), PackedY(p1), {z1}, {}},
                  TriangleCorner<1>{PackedX(p2), PackedY(p2), {z2}, {}},
                  RowsOf(target), [&](int16_t y, const TriangleEdge<1>& longEdge, const TriangleEdge<1>& shortEdge) {
-                     DrawFlatSpan(y, longEdge.Column(), shortEdge.Column(), _mm_cvtsi128_si32(longEdge.q[0]),
+                     FlatRow(y, longEdge.Column(), shortEdge.Column(), _mm_cvtsi128_si32(longEdge.q[0]),
                                   _mm_cvtsi128_si32(shortEdge.q[0]), colour, target);
                  });
 }

@@ -25,15 +25,13 @@ struct FloatDepthLanes {
     void Advance() { z = _mm_add_ps(z, z4); }
 };
 
-} // namespace
-
 // -------------------------------------------------------------------------------------------
 // One row with a float32 depth test. The groups of four test new < stored; the count % 4
 // single pixels take lanes 0, 1, 2 as they stand after the last group and test new <= stored,
 // so an equal depth keeps the earlier face in a group and takes the later one in the tail.
 // -------------------------------------------------------------------------------------------
-void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, uint32_t colour,
-                       const RasterTarget& target)
+[[gnu::always_inline]] inline void FlatFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
+                                                uint32_t colour, const RasterTarget& target)
 {
     DepthSpanEnd<float> a{xa, za}, b{xb, zb};
     if (!OrderFlatSpanEnds(y, target, a, b))
@@ -62,6 +60,14 @@ void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, ui
     }
 }
 
+} // namespace
+
+void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, uint32_t colour,
+                       const RasterTarget& target)
+{
+    FlatFloatRow(y, xa, xb, za, zb, colour, target);
+}
+
 // Edge x in 24.8 as usual; edge depths in float32, slopes (z_end - z_start) / dy.
 void DrawFlatTriangleFloat(PackedPoint p0, PackedPoint p1, PackedPoint p2, float z0, float z1, float z2,
                            uint32_t colour, const RasterTarget& target)
@@ -70,7 +76,7 @@ void DrawFlatTriangleFloat(PackedPoint p0, PackedPoint p1, PackedPoint p2, float
                  TriangleCorner<0, 1>{PackedX(p1), PackedY(p1), {}, {z1}},
                  TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}},
                  RowsOf(target), [&](int16_t y, const TriangleEdge<0, 1>& longEdge, const TriangleEdge<0, 1>& shortEdge) {
-                     DrawFlatSpanFloat(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0], shortEdge.f[0],
+                     FlatFloatRow(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0], shortEdge.f[0],
                                        colour, target);
                  });
 }

@@ -1,9 +1,11 @@
-// Frames drawn by four threads, band by band, against frames drawn by one, and frames of large
-// faces drawn in slices against frames drawn whole: the same picture and depth in every drawing
-// model, with and without motion blur.
+// Frames drawn by four threads, band by band, against frames drawn by one, frames of large faces
+// drawn in slices against frames drawn whole, and frames of the rasterizers built for AVX2
+// against the baseline build: the same picture and depth in every drawing model, with and
+// without motion blur.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "objects/object_arrays.h"
@@ -11,6 +13,7 @@
 #include "pipeline/frame_slices.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/screen.h"
+#include "raster/raster_kernels.h"
 #include "shading/lights.h"
 #include "shading/texture.h"
 
@@ -104,24 +107,33 @@ protected:
         result.insert(result.end(), Screen.DepthBuffer, Screen.DepthBuffer + pixels);
         return result;
     }
+
+    // check(settings, what) for every drawing model, without and with motion blur.
+    template <class Check>
+    void EveryModel(Check check)
+    {
+        for (uint8_t model = 0; model < DrawModelCount; ++model)
+            for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
+                FrameSettings settings;
+                settings.drawModel = model;
+                settings.motionBlurOption = blur;
+                check(settings, "model " + std::to_string(model) + (blur ? "" : " with motion blur"));
+            }
+    }
 };
 
 } // namespace
 
 TEST_F(FrameBandsTest, FourThreadsDrawWhatOneDraws)
 {
-    for (uint8_t model = 0; model < DrawModelCount; ++model)
-        for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
-            FrameSettings settings;
-            settings.drawModel = model;
-            settings.motionBlurOption = blur;
-            const std::vector<uint32_t> one = Frames(1, settings), four = Frames(4, settings);
-            size_t lit = 0;
-            for (size_t i = 0; i < one.size() / 2; ++i)
-                lit += one[i] != 0;
-            EXPECT_GT(lit, 100u) << "model " << int(model) << " drew almost nothing";
-            EXPECT_TRUE(one == four) << "model " << int(model) << (blur ? "" : " with motion blur");
-        }
+    EveryModel([&](const FrameSettings& settings, const std::string& what) {
+        const std::vector<uint32_t> one = Frames(1, settings), four = Frames(4, settings);
+        size_t lit = 0;
+        for (size_t i = 0; i < one.size() / 2; ++i)
+            lit += one[i] != 0;
+        EXPECT_GT(lit, 100u) << what << " drew almost nothing";
+        EXPECT_TRUE(one == four) << what;
+    });
 }
 
 // Sixty-four bands of one or two rows each draw what one thread draws; a count of 0 is refused.
@@ -145,17 +157,34 @@ TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
     Screen.ZoomScale = 330.0f;
     FreeObjectArrays();
     MakeCube();
-    for (uint8_t model = 0; model < DrawModelCount; ++model)
-        for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
-            FrameSettings settings;
-            settings.drawModel = model;
-            settings.motionBlurOption = blur;
-            Drawing.slices = false;
-            const std::vector<uint32_t> whole = Frames(1, settings);
-            Drawing.slices = true;
-            const bool sliced = ChooseSliceRows(model, Screen.ViewHeight) > 0;
-            EXPECT_EQ(sliced, model >= FlatShading && model <= BumpTextureMapping) << "model " << int(model);
-            EXPECT_TRUE(Frames(1, settings) == whole) << "model " << int(model) << (blur ? "" : " with motion blur");
-            EXPECT_TRUE(Frames(4, settings) == whole) << "model " << int(model) << (blur ? "" : " with motion blur");
-        }
+    EveryModel([&](const FrameSettings& settings, const std::string& what) {
+        Drawing.slices = false;
+        const std::vector<uint32_t> whole = Frames(1, settings);
+        Drawing.slices = true;
+        const uint8_t model = settings.drawModel;
+        EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0, model >= FlatShading && model <= BumpTextureMapping)
+            << what;
+        EXPECT_TRUE(Frames(1, settings) == whole) << what;
+        EXPECT_TRUE(Frames(4, settings) == whole) << what;
+    });
+}
+
+// The sphere and the cube (drawn in slices), the rasterizers built for AVX2 and the baseline.
+TEST_F(FrameBandsTest, TheAvx2BuildDrawsWhatTheBaselineDraws)
+{
+    if (!ProcessorHasAvx2())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    auto compare = [&](const char* object) {
+        EveryModel([&](const FrameSettings& settings, const std::string& what) {
+            Drawing.avx2 = false;
+            const std::vector<uint32_t> baseline = Frames(1, settings);
+            Drawing.avx2 = true;
+            EXPECT_TRUE(Frames(1, settings) == baseline) << object << " " << what;
+        });
+    };
+    compare("sphere");
+    Screen.ZoomScale = 330.0f;
+    FreeObjectArrays();
+    MakeCube();
+    compare("cube");
 }
