@@ -9,8 +9,9 @@
 
 bool ReadObjectFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
 {
+    // Object files are measured with 32 bits; a longer one is refused, not read in part.
     std::string error;
-    if (!PlatformReadFile(path, bytes, error)) {
+    if (!PlatformReadFile(path, bytes, error, UINT32_MAX)) {
         std::fprintf(stderr, "trivolta: %s: %s\n", path.c_str(), error.c_str());
         return false;
     }

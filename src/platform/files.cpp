@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 
-bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error, uint64_t maxBytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -22,6 +22,11 @@ bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std:
     }
     if (!S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (uint64_t(st.st_size) > maxBytes || uint64_t(st.st_size) > SIZE_MAX) {
+        error = "file too large";
         ::close(fd);
         return false;
     }

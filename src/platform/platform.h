@@ -75,8 +75,10 @@ bool PlatformOpenFileDialog(const FileFilter* filters, int filterCount, const st
                             std::string& path);
 void PlatformQueueDialogAnswer(bool chosen, const std::string& path);
 
-// Files. Reading: the whole content, false with a reason when it cannot be opened or read.
-bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+// Files. Reading: the whole content, false with a reason when it cannot be opened or read, or
+// when it is longer than maxBytes (refused before anything is allocated).
+bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
+                      uint64_t maxBytes = UINT64_MAX);
 // Writes the whole content to a temporary file beside path and renames it over path, so a
 // failed write never destroys an existing file.
 bool PlatformWriteFileReplacing(const std::string& path, const void* bytes, size_t size, std::string& error);

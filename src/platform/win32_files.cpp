@@ -40,7 +40,7 @@ DWORD WriteAll(HANDLE file, const void* bytes, size_t size)
 }
 } // namespace
 
-bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error, uint64_t maxBytes)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -59,6 +59,8 @@ bool PlatformReadFile(const std::string& path, std::vector<uint8_t>& bytes, std:
         error = "not a regular file";
     } else if (!GetFileSizeEx(file, &size)) {
         error = Win32ErrorText(GetLastError());
+    } else if (uint64_t(size.QuadPart) > maxBytes || uint64_t(size.QuadPart) > SIZE_MAX) {
+        error = "file too large";
     } else {
         std::vector<uint8_t> data(size_t(size.QuadPart));
         size_t done = 0;

@@ -12,6 +12,7 @@ python3 "$here/mesh3ds.py" ball.3ds
 run() { "$bin" --headless --screen 800x500 --seed 4 "$@"; }
 printf 'nothing here' > junk.asc
 mkdir folder.3ds
+truncate -s 4294967297 huge.3ds  # sparse: one byte past what a 32-bit size can hold
 
 # Rotation stopped: every frame is drawn at the start angles.
 cat > drops.trv <<SCRIPT
@@ -21,6 +22,7 @@ dump frame ball.raw
 drop $PWD/junk.asc
 drop $PWD/missing.3ds
 drop $PWD/folder.3ds
+drop $PWD/huge.3ds
 frame
 dump frame refused.raw
 key F2
@@ -44,10 +46,15 @@ cmp start.raw dropped.raw    # the dropped file as if opened at start-up
 cmp start.raw restored.raw   # and "file" rebuilds it
 ! cmp -s ball.raw dropped.raw
 python3 "$here/panel_reference.py" dropped-panel.raw "$font" "run / stop=0"
-[ "$(grep -c '^Not an 3d object file or read error\.$' drops.err)" -eq 3 ] || { cat drops.err; exit 1; }
+[ "$(grep -c '^Not an 3d object file or read error\.$' drops.err)" -eq 4 ] || { cat drops.err; exit 1; }
 grep -q "junk.asc: not a usable 3DS or ASC object" drops.err
 grep -q "missing.3ds: No such file or directory" drops.err
 grep -q "folder.3ds: is a folder" drops.err
+grep -q "huge.3ds: file too large" drops.err
+
+# At start-up the same file ends the program with the message, as any unusable file does.
+set +e; run huge.3ds 2> huge.err; code=$?; set -e
+[ "$code" -eq 1 ] && grep -q "huge.3ds: file too large" huge.err || { echo "exit $code"; cat huge.err; exit 1; }
 
 printf 'drop\n' > bad.trv
 set +e; run --script bad.trv ball.3ds 2> bad.err; code=$?; set -e

@@ -104,6 +104,10 @@ for object in "$top"/samples/*.3ds "$top"/samples/*.asc; do
     compare "$(basename "$object")" full.trv "$seed" "$object"
     seed=$((seed + 1))
 done
+# A file longer than a 32-bit size: refused by both, before it is read (sparse, so cheap).
+truncate -s 4294967297 huge.3ds
+compare "huge.3ds (4 GiB and a byte)" short.trv 1 "$PWD/huge.3ds"
+rm huge.3ds
 if [ -n "$corpus" ] && [ -d "$corpus" ]; then
     for object in "$corpus"/*.3ds "$corpus"/*.asc; do
         compare "$(basename "$object")" short.trv "$seed" "$object"
