@@ -37,6 +37,7 @@
 #include "raster/textured.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
+#define TRIVOLTA_AVX2_TARGET 1 // the helpers may take AVX2-only forms
 #define TRIVOLTA_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")") namespace avx2 {
 #define TRIVOLTA_AVX2_END } _Pragma("GCC pop_options")
 #else

@@ -56,6 +56,60 @@ struct GouraudTexturedLanes {
     }
 };
 
+#ifdef TRIVOLTA_AVX2_TARGET
+// The AVX2 build's lanes: the light of pixels 0 and 2 in one 256-bit vector and of pixels 1 and
+// 3 in another, each half blue, green, red, depth of one pixel as the row's vector holds them.
+// One pack then gives the four pixels' 16-bit channel factors in the order of the four texels
+// widened to 16 bits, with no interleaving; depth, u and v stay four pixels to a vector.
+struct GouraudTexturedWideLanes {
+    __m128i z, u, v;
+    __m256i light02, light13;
+    __m128i z4, u4, v4;
+    __m256i light4;
+    const uint32_t* texture;
+
+    GouraudTexturedWideLanes(__m128i bgrz, __m128i dbgrz, __m128i uv, __m128i duv, const uint32_t* map)
+        : z(ExactStartLanes<3>(bgrz, dbgrz)), u(ExactStartLanes<0>(uv, duv)), v(ExactStartLanes<1>(uv, duv)),
+          z4(Broadcast<3>(_mm_slli_epi32(dbgrz, 2))), u4(Broadcast<0>(_mm_slli_epi32(duv, 2))),
+          v4(Broadcast<1>(_mm_slli_epi32(duv, 2))), light4(_mm256_broadcastsi128_si256(_mm_slli_epi32(dbgrz, 2))),
+          texture(map)
+    {
+        const __m128i twice = _mm_add_epi32(dbgrz, dbgrz);
+        const __m128i light1 = _mm_add_epi32(bgrz, dbgrz), light2 = _mm_add_epi32(bgrz, twice);
+        light02 = _mm256_inserti128_si256(_mm256_castsi128_si256(bgrz), light2, 1);
+        light13 = _mm256_inserti128_si256(_mm256_castsi128_si256(light1), _mm_add_epi32(light2, dbgrz), 1);
+    }
+
+    // As the baseline's Pixels: the light clamped to 0..255 by an unsigned pack and a minimum
+    // (the signed and unsigned packs there), each texel byte times it, the upper byte kept.
+    __m128i Pixels() const
+    {
+        alignas(16) uint32_t index[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), TexelIndices(u, v));
+        const __m128i texels = _mm_setr_epi32(int32_t(texture[index[0]]), int32_t(texture[index[1]]),
+                                              int32_t(texture[index[2]]), int32_t(texture[index[3]]));
+        const __m256i light = _mm256_min_epu16(
+            _mm256_packus_epi32(_mm256_srai_epi32(light02, 8), _mm256_srai_epi32(light13, 8)), _mm256_set1_epi16(255));
+        const __m256i product = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(texels), light), 8);
+        const __m128i alpha = _mm_set1_epi32(int32_t(0xff000000u));
+        return _mm_or_si128(_mm_packus_epi16(_mm256_castsi256_si128(product), _mm256_extracti128_si256(product, 1)),
+                            alpha);
+    }
+
+    void Advance()
+    {
+        z = _mm_add_epi32(z, z4);
+        u = _mm_add_epi32(u, u4);
+        v = _mm_add_epi32(v, v4);
+        light02 = _mm256_add_epi32(light02, light4);
+        light13 = _mm256_add_epi32(light13, light4);
+    }
+
+    // Blue, green, red, depth of lane 0.
+    __m128i Light0() const { return _mm256_castsi256_si128(light02); }
+};
+#endif
+
 // -------------------------------------------------------------------------------------------
 // One row: ends ordered, slopes (right - left) / width truncated for all six
 // quantities, every quantity advanced exactly to column 0 on a left clip, left end in and right
@@ -81,6 +135,14 @@ struct GouraudTexturedLanes {
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
     if (span.count >= 4) {
+#ifdef TRIVOLTA_AVX2_TARGET
+        GouraudTexturedWideLanes lanes(bgrz, dbgrz, uv, duv, texture);
+        WalkDepthGroups(frame, depth, span.count >> 2, lanes);
+        frame += span.count & ~3;
+        depth += span.count & ~3;
+        bgrz = lanes.Light0();
+        uv = _mm_unpacklo_epi32(lanes.u, lanes.v);
+#else
         const __m128i dbgrz4 = _mm_slli_epi32(dbgrz, 2), duv4 = _mm_slli_epi32(duv, 2);
         GouraudTexturedLanes lanes{ExactStartLanes<3>(bgrz, dbgrz), ExactStartLanes<0>(bgrz, dbgrz),
                                    ExactStartLanes<1>(bgrz, dbgrz), ExactStartLanes<2>(bgrz, dbgrz),
@@ -96,6 +158,7 @@ struct GouraudTexturedLanes {
         bgrz = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.b), _mm_cvtsi128_si32(lanes.g), _mm_cvtsi128_si32(lanes.r),
                               _mm_cvtsi128_si32(lanes.z));
         uv = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.u), _mm_cvtsi128_si32(lanes.v), 0, 0);
+#endif
     }
     int32_t z = LaneValue<3>(bgrz), u = LaneValue<0>(uv), v = LaneValue<1>(uv);
     const int32_t dz = LaneValue<3>(dbgrz), du = LaneValue<0>(duv), dv = LaneValue<1>(duv);
