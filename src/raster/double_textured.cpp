@@ -43,6 +43,59 @@ struct DoubleTexturedLanes {
     }
 };
 
+#ifdef TRIVOLTA_AVX2_TARGET
+// The AVX2 build's lanes: the texture's u in the low half of a 256-bit vector and the
+// environment map's u in the high half, v alike, so that one pass forms all eight texel indices.
+struct DoubleTexturedWideLanes {
+    __m128i z;
+    __m256i u, v;
+    __m128i z4;
+    __m256i u4, v4;
+    DoubleTexturedMaps maps;
+
+    // Lanes 0 to 3 of the texture's u (v), then of the environment map's u (v), as StartLanes
+    // forms them: the start plus the rounded single-precision product of the slope and 0 to 3.
+    DoubleTexturedWideLanes(int32_t z0, int32_t dz, __m128i q, __m128i dq, const DoubleTexturedMaps& m)
+        : z(LaneStart(z0, dz)), z4(_mm_set1_epi32(WrapMul(dz, 4))), maps(m)
+    {
+        const __m256i uOrder = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), vOrder = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+        const __m256 factors = _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 2.0f, 3.0f);
+        const __m256i q8 = _mm256_castsi128_si256(q), dq8 = _mm256_castsi128_si256(dq);
+        const __m256 dqF = _mm256_cvtepi32_ps(dq8);
+        u = _mm256_add_epi32(_mm256_permutevar8x32_epi32(q8, uOrder),
+                             _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_permutevar8x32_ps(dqF, uOrder), factors)));
+        v = _mm256_add_epi32(_mm256_permutevar8x32_epi32(q8, vOrder),
+                             _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_permutevar8x32_ps(dqF, vOrder), factors)));
+        const __m256i dq4 = _mm256_slli_epi32(dq8, 2);
+        u4 = _mm256_permutevar8x32_epi32(dq4, uOrder);
+        v4 = _mm256_permutevar8x32_epi32(dq4, vOrder);
+    }
+
+    __m128i Pixels() const
+    {
+        const __m256i index = _mm256_and_si256(
+            _mm256_add_epi32(_mm256_slli_epi32(_mm256_srai_epi32(v, 8), 9), _mm256_srai_epi32(u, 8)),
+            _mm256_set1_epi32(int32_t(MapIndexBits)));
+        alignas(32) uint32_t i[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(i), index);
+        const uint32_t* const texture = maps.texture;
+        const uint32_t* const environment = maps.environmentMap;
+        const __m128i texels = _mm_setr_epi32(int32_t(texture[i[0]]), int32_t(texture[i[1]]), int32_t(texture[i[2]]),
+                                              int32_t(texture[i[3]]));
+        const __m128i environmentTexels = _mm_setr_epi32(int32_t(environment[i[4]]), int32_t(environment[i[5]]),
+                                                         int32_t(environment[i[6]]), int32_t(environment[i[7]]));
+        return TexelProducts(texels, environmentTexels);
+    }
+
+    void Advance()
+    {
+        z = _mm_add_epi32(z, z4);
+        u = _mm256_add_epi32(u, u4);
+        v = _mm256_add_epi32(v, v4);
+    }
+};
+#endif
+
 // -------------------------------------------------------------------------------------------
 // One row: ends ordered, depth slope truncated and coordinate slopes rounded from a
 // single-precision division by the width, every quantity advanced exactly on a left clip, left
@@ -67,6 +120,9 @@ struct DoubleTexturedLanes {
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
     if (count >= 4) {
+#ifdef TRIVOLTA_AVX2_TARGET
+        DoubleTexturedWideLanes lanes(z, dz, q, dq, maps);
+#else
         const __m128 dqF = _mm_cvtepi32_ps(dq);
         const __m128i dq4 = _mm_slli_epi32(dq, 2);
         DoubleTexturedLanes lanes{LaneStart(z, dz),
@@ -80,6 +136,7 @@ struct DoubleTexturedLanes {
                                   Broadcast<2>(dq4),
                                   Broadcast<3>(dq4),
                                   maps};
+#endif
         WalkDepthGroups(frame, depth, count >> 2, lanes);
         const int32_t done = count & ~3;
         frame += done;
