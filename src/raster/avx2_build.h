@@ -1,7 +1,9 @@
 // The span sources built a second time, for processors with AVX2: the same code in namespace
 // avx2, compiled for AVX2, where the three-operand VEX forms spare the register copies that
 // two-operand SSE2 needs around every step of a lane vector. The results are the same bit for
-// bit: the same operations in the same order, no fused multiply-add.
+// bit: the same operations in the same order, no fused multiply-add. Where 256-bit vectors pay
+// (the Gouraud-textured and double-textured groups), a span source holds its lanes differently
+// under TRIVOLTA_AVX2_TARGET; the tests compare both builds pixel for pixel.
 //
 // A file of the second build includes this header, then one span source between
 // TRIVOLTA_AVX2_BEGIN and TRIVOLTA_AVX2_END. The system headers, the routines' public headers
@@ -37,7 +39,9 @@
 #include "raster/textured.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
-#define TRIVOLTA_AVX2_TARGET 1 // the helpers may take AVX2-only forms
+#ifndef _WIN32 // 64-bit Windows GCC keeps the stack 16-byte aligned, too little for 256-bit spills
+#define TRIVOLTA_AVX2_TARGET 1 // the sources may take AVX2-only forms
+#endif
 #define TRIVOLTA_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")") namespace avx2 {
 #define TRIVOLTA_AVX2_END } _Pragma("GCC pop_options")
 #else
