@@ -2,6 +2,7 @@
 
 #include "raster/span_setup.h"
 #include "raster/triangle_setup.h"
+#include "raster/wide_groups.h"
 
 namespace {
 
@@ -11,6 +12,17 @@ struct FlatLanes {
 
     __m128i Pixels() const { return colour; }
     void Advance() { z = _mm_add_epi32(z, z4); }
+#ifdef TRIVOLTA_AVX2_TARGET
+    struct Wide8 {
+        __m256i z, z8, colour;
+        __m128i z4;
+
+        __m256i Pixels() const { return colour; }
+        void Advance() { z = _mm256_add_epi32(z, z8); }
+        FlatLanes Narrow() const { return {_mm256_castsi256_si128(z), z4, _mm256_castsi256_si128(colour)}; }
+    };
+    Wide8 Wide() const { return {JoinSteps(z, z4), TwoSteps(z4), BothHalves(colour), z4}; }
+#endif
 };
 
 // -------------------------------------------------------------------------------------------
@@ -35,7 +47,7 @@ struct FlatLanes {
         const int32_t z_1 = WrapAdd(z, dz), z_2 = WrapAdd(z_1, dz), z_3 = WrapAdd(z_2, dz);
         FlatLanes lanes{_mm_setr_epi32(z, z_1, z_2, z_3), _mm_set1_epi32(WrapMul(dz, 4)),
                         _mm_set1_epi32(int32_t(colour))};
-        WalkDepthGroups(frame, depth, count >> 2, lanes);
+        WalkSpanGroups(frame, depth, count >> 2, lanes);
         frame += count & ~3;
         depth += count & ~3;
     }

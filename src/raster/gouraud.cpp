@@ -6,6 +6,7 @@
 #include "raster/channel_pixels.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_setup.h"
+#include "raster/wide_groups.h"
 
 namespace {
 
@@ -37,6 +38,32 @@ struct GouraudLanes {
         g = _mm_add_epi32(g, g4);
         r = _mm_add_epi32(r, r4);
     }
+#ifdef TRIVOLTA_AVX2_TARGET
+    struct Wide8 {
+        __m256i z, b, g, r;
+        __m256i z8, b8, g8, r8;
+        __m128i z4, b4, g4, r4;
+
+        __m256i Pixels() const { return PackChannelPixels(b, g, r); }
+        void Advance()
+        {
+            z = _mm256_add_epi32(z, z8);
+            b = _mm256_add_epi32(b, b8);
+            g = _mm256_add_epi32(g, g8);
+            r = _mm256_add_epi32(r, r8);
+        }
+        GouraudLanes Narrow() const
+        {
+            return {_mm256_castsi256_si128(z), _mm256_castsi256_si128(b), _mm256_castsi256_si128(g),
+                    _mm256_castsi256_si128(r), z4, b4, g4, r4};
+        }
+    };
+    Wide8 Wide() const
+    {
+        return {JoinSteps(z, z4), JoinSteps(b, b4), JoinSteps(g, g4), JoinSteps(r, r4), TwoSteps(z4),
+                TwoSteps(b4),     TwoSteps(g4),     TwoSteps(r4),     z4, b4, g4, r4};
+    }
+#endif
 };
 
 // -------------------------------------------------------------------------------------------
@@ -76,7 +103,7 @@ void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const
                            StartLanes<GreenLane>(start, slopesF), StartLanes<RedLane>(start, slopesF),
                            Broadcast<DepthLane>(slopes4),         Broadcast<BlueLane>(slopes4),
                            Broadcast<GreenLane>(slopes4),         Broadcast<RedLane>(slopes4)};
-        WalkDepthGroups(frame, depth, count >> 2, lanes);
+        WalkSpanGroups(frame, depth, count >> 2, lanes);
         const int32_t done = count & ~3;
         frame += done;
         depth += done;
