@@ -3,6 +3,7 @@
 #include "raster/flat.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_setup.h"
+#include "raster/wide_groups.h"
 
 namespace {
 
@@ -23,6 +24,28 @@ struct FloatDepthLanes {
 
     __m128i Pixels() const { return colour; }
     void Advance() { z = _mm_add_ps(z, z4); }
+#ifdef TRIVOLTA_WIDE_GROUPS
+    // The lanes of two groups, each group's sums rounded as the four-pixel steps round them.
+    struct Wide8 {
+        __m256 z;
+        __m128 first, second, z4;
+        __m256i colour;
+
+        __m256i Pixels() const { return colour; }
+        void Advance()
+        {
+            first = _mm_add_ps(second, z4);
+            second = _mm_add_ps(first, z4);
+            z = Join(first, second);
+        }
+        FloatDepthLanes Narrow() const { return {first, z4, _mm256_castsi256_si128(colour)}; }
+    };
+    Wide8 Wide() const
+    {
+        const __m128 next = _mm_add_ps(z, z4);
+        return {Join(z, next), z, next, z4, BothHalves(colour)};
+    }
+#endif
 };
 
 // -------------------------------------------------------------------------------------------
@@ -47,7 +70,7 @@ struct FloatDepthLanes {
     int32_t* depth = target.depth + offset;
     FloatDepthLanes groups{_mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_set1_ps(dz), _mm_load_ps(LaneFactors))),
                            _mm_set1_ps(dz * 4.0f), _mm_set1_epi32(int32_t(colour | 0xff000000u))};
-    WalkDepthGroups(frame, depth, count >> 2, groups);
+    WalkSpanGroups(frame, depth, count >> 2, groups);
     frame += count & ~3;
     depth += count & ~3;
     alignas(16) float lanes[4];
