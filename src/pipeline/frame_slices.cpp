@@ -15,9 +15,8 @@ namespace {
 // once. Every face is then tested against every slice and a face that spans several is set up
 // once for each, so slices pay only when the faces are few and tall: at most SlicedFaceLimit
 // faces, on average at least SlicedFaceRows rows of the view high (measured: a sphere of 1024
-// faces, 60 rows each, draws slower in slices; the heart, 112 rows, faster). The float-depth
-// model is drawn whole: its float edges cannot skip rows, so every slice walks them from the
-// top. The point and line models gain nothing.
+// faces, 60 rows each, draws slower in slices; the heart, 112 rows, faster). The point and
+// line models gain nothing.
 // ---------------------------------------------------------------------------------------------
 constexpr int32_t SliceRows = 32;
 constexpr uint32_t SlicedFaceLimit = 4096;
@@ -30,7 +29,8 @@ int32_t CornerRow(uint16_t vertex) { return PackedY(Object.ScreenCorners[vertex]
 int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight)
 {
     const uint32_t faceCount = Object.FaceCount;
-    if (drawModel < FlatShading || drawModel > BumpTextureMapping || faceCount == 0 || faceCount > SlicedFaceLimit)
+    const bool triangles = (drawModel >= FlatShading && drawModel <= BumpTextureMapping) || drawModel == FlatFloatDepth;
+    if (!triangles || faceCount == 0 || faceCount > SlicedFaceLimit)
         return 0;
     // The rows of the view each face spans, summed.
     int64_t spanned = 0;

@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "math/fixed_point.h"
+#include "math/repeated_sum.h"
 #include "raster/bump.h"
 #include "raster/bump_textured.h"
 #include "raster/divide.h"

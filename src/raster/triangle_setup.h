@@ -17,6 +17,7 @@
 
 #include "raster/divide.h"
 #include "math/fixed_point.h"
+#include "math/repeated_sum.h"
 #include "raster/raster_target.h"
 #include "raster/span_setup.h"
 
@@ -114,15 +115,14 @@ struct TriangleEdge {
     }
 
     // k steps at once: the integers by one product each; the floats, whose sums round at every
-    // step, one step at a time.
+    // step, to what k float sums give.
     void Skip(int32_t k)
     {
         x = WrapAdd(x, WrapMul(dx, k));
         for (std::size_t i = 0; i < q.size(); ++i)
             q[i] = _mm_add_epi32(q[i], MultiplyLanes(dq[i], k));
-        for (int32_t n = 0; n < k; ++n)
-            for (std::size_t i = 0; i < F; ++i)
-                f[i] += df[i];
+        for (std::size_t i = 0; i < F; ++i)
+            f[i] = RepeatedSum(f[i], df[i], k);
     }
 };
 

@@ -147,8 +147,8 @@ TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
     EXPECT_EQ(FrameThreads(), 1);
 }
 
-// The cube, zoomed past a 400 x 400 view, is drawn in slices in every triangle model but the
-// float-depth one: sliced frames, by one thread and by four, draw what whole bands draw.
+// The cube, zoomed past a 400 x 400 view, is drawn in slices in every triangle model: sliced
+// frames, by one thread and by four, draw what whole bands draw.
 TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
 {
     FreeScreenBuffers();
@@ -162,7 +162,8 @@ TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
         const std::vector<uint32_t> whole = Frames(1, settings);
         Drawing.slices = true;
         const uint8_t model = settings.drawModel;
-        EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0, model >= FlatShading && model <= BumpTextureMapping)
+        EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
+                  (model >= FlatShading && model <= BumpTextureMapping) || model == FlatFloatDepth)
             << what;
         EXPECT_TRUE(Frames(1, settings) == whole) << what;
         EXPECT_TRUE(Frames(4, settings) == whole) << what;
