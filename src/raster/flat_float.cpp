@@ -24,7 +24,7 @@ struct FloatDepthLanes {
 
     __m128i Pixels() const { return colour; }
     void Advance() { z = _mm_add_ps(z, z4); }
-#ifdef TRIVOLTA_WIDE_GROUPS
+#ifdef TRIVOLTA_AVX2_TARGET
     // The lanes of two groups, each group's sums rounded as the four-pixel steps round them.
     struct Wide8 {
         __m256 z;
