@@ -5,19 +5,20 @@
 
 #include <cstdint>
 
-// Four pixels at once.
+// Four pixels at once: the bytes of b widened into the upper byte of each word (b_k * 256), so
+// the high word of the unsigned product is the result without a shift.
 inline __m128i TexelProducts(__m128i a, __m128i b)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
-    const __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
-    return _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+    const __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(zero, b));
+    const __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(zero, b));
+    return _mm_packus_epi16(low, high);
 }
 
 inline uint32_t TexelProduct(uint32_t a, uint32_t b)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i product = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a)), zero),
-                                            _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(b)), zero));
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_srli_epi16(product, 8), zero)));
+    const __m128i product = _mm_mulhi_epu16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a)), zero),
+                                            _mm_unpacklo_epi8(zero, _mm_cvtsi32_si128(int32_t(b))));
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(product, zero)));
 }
