@@ -76,15 +76,8 @@ struct DoubleTexturedWideLanes {
         const __m256i index = _mm256_and_si256(
             _mm256_add_epi32(_mm256_slli_epi32(_mm256_srai_epi32(v, 8), 9), _mm256_srai_epi32(u, 8)),
             _mm256_set1_epi32(int32_t(MapIndexBits)));
-        alignas(32) uint32_t i[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(i), index);
-        const uint32_t* const texture = maps.texture;
-        const uint32_t* const environment = maps.environmentMap;
-        const __m128i texels = _mm_setr_epi32(int32_t(texture[i[0]]), int32_t(texture[i[1]]), int32_t(texture[i[2]]),
-                                              int32_t(texture[i[3]]));
-        const __m128i environmentTexels = _mm_setr_epi32(int32_t(environment[i[4]]), int32_t(environment[i[5]]),
-                                                         int32_t(environment[i[6]]), int32_t(environment[i[7]]));
-        return TexelProducts(texels, environmentTexels);
+        return TexelProducts(TexelsAt(maps.texture, _mm256_castsi256_si128(index)),
+                             TexelsAt(maps.environmentMap, _mm256_extracti128_si256(index, 1)));
     }
 
     void Advance()

@@ -20,3 +20,14 @@ inline __m128i TexelIndices(__m128i column, __m128i row)
     const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(MapIndexMask));
     return _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(row, 8), 9), _mm_srai_epi32(column, 8)), mask);
 }
+
+#ifdef TRIVOLTA_AVX2_TARGET
+// The texels of four indices of one map, the indices moved out two at a time in 64-bit words
+// (fewer vector operations than one extraction per lane).
+inline __m128i TexelsAt(const uint32_t* map, __m128i index)
+{
+    const uint64_t low = uint64_t(_mm_cvtsi128_si64(index)), high = uint64_t(_mm_extract_epi64(index, 1));
+    return _mm_setr_epi32(int32_t(map[uint32_t(low)]), int32_t(map[low >> 32]), int32_t(map[uint32_t(high)]),
+                          int32_t(map[high >> 32]));
+}
+#endif
