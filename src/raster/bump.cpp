@@ -4,6 +4,9 @@
 #include "raster/coord_pair_setup.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_setup.h"
+#ifdef TRIVOLTA_AVX2_TARGET
+#include "raster/wide_lanes.h"
+#endif
 
 namespace {
 
@@ -36,6 +39,32 @@ struct BumpLanes {
     }
 };
 
+#ifdef TRIVOLTA_AVX2_TARGET
+// The same in groups of eight (AVX2 build).
+struct BumpLanes8 {
+    __m256i z, u, v, mu, mv;
+    __m256i z8, u8, v8, mu8, mv8;
+    const uint32_t* environmentMap;
+    const uint32_t* bumpSlopes;
+
+    [[gnu::always_inline]] __m256i Pixels() const
+    {
+        const BumpedLookup8 lookup =
+            BumpedEnvironmentIndicesOfSlopes8(GatherTexels8(bumpSlopes, BumpCells8(u, v)), mu, mv);
+        return _mm256_and_si256(GatherTexels8(environmentMap, lookup.index), lookup.onMap);
+    }
+
+    void Advance()
+    {
+        z = _mm256_add_epi32(z, z8);
+        u = _mm256_add_epi32(u, u8);
+        v = _mm256_add_epi32(v, v8);
+        mu = _mm256_add_epi32(mu, mu8);
+        mv = _mm256_add_epi32(mv, mv8);
+    }
+};
+#endif
+
 // ---------------------------------------------------------------------------------------------
 // One row from its ends (either order) with the coordinates u, v, mu, mv as one vector. Per-pixel slopes over the whole width: the depth truncated, each coordinate by
 // an exact single-precision division rounded to nearest, ties to even. A left clip advances
@@ -54,6 +83,27 @@ struct BumpLanes {
     const int32_t offset = int32_t(y) * target.width + span.left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
+    if (y + 1 < target.height) {
+        __builtin_prefetch(depth + target.width, 1);
+        __builtin_prefetch(frame + target.width, 1);
+    }
+#ifdef TRIVOLTA_AVX2_TARGET
+    // Every pixel in groups of eight, the last group masked.
+    const __m256i q8 = BothHalves(start.q), dq8 = BothHalves(start.dq);
+    BumpLanes8 lanes{ExactLanes8(start.z, start.dz),
+                     ExactStartLanes8<0>(q8, dq8),
+                     ExactStartLanes8<1>(q8, dq8),
+                     ExactStartLanes8<2>(q8, dq8),
+                     ExactStartLanes8<3>(q8, dq8),
+                     _mm256_set1_epi32(WrapMul(start.dz, 8)),
+                     EightSlopes<0>(dq8),
+                     EightSlopes<1>(dq8),
+                     EightSlopes<2>(dq8),
+                     EightSlopes<3>(dq8),
+                     maps.environmentMap,
+                     maps.bumpSlopes};
+    WalkDepthGroups8(frame, depth, span.count, lanes);
+#else
     int32_t z = start.z;
     __m128i q = start.q;
     if (span.count >= 4) {
@@ -86,6 +136,7 @@ struct BumpLanes {
             depth[i] = p.z;
         }
     }
+#endif
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "raster/texel_index.h"
 #include "raster/texel_product.h"
 #include "raster/triangle_setup.h"
+#ifdef TRIVOLTA_AVX2_TARGET
+#include "raster/wide_lanes.h"
+#endif
 
 namespace {
 
@@ -139,6 +142,32 @@ struct SharedPairLanes {
     }
 };
 
+#ifdef TRIVOLTA_AVX2_TARGET
+// The shared-pair lanes in groups of eight (AVX2 build).
+struct SharedPairLanes8 {
+    __m256i z, u, v, mu, mv;
+    __m256i z8, u8, v8, mu8, mv8;
+    BumpTexturedMaps maps;
+
+    [[gnu::always_inline]] __m256i Pixels() const
+    {
+        const __m256i cell = BumpCells8(u, v);
+        const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfSlopes8(GatherTexels8(maps.bumpSlopes, cell), mu, mv);
+        const __m256i texels = GatherTexels8(maps.texture, cell);
+        return _mm256_and_si256(TexelProducts8(GatherTexels8(maps.environmentMap, lookup.index), texels), lookup.onMap);
+    }
+
+    void Advance()
+    {
+        z = _mm256_add_epi32(z, z8);
+        u = _mm256_add_epi32(u, u8);
+        v = _mm256_add_epi32(v, v8);
+        mu = _mm256_add_epi32(mu, mu8);
+        mv = _mm256_add_epi32(mv, mv8);
+    }
+};
+#endif
+
 // -------------------------------------------------------------------------------------------
 // One row: ends ordered, every slope (depth included) rounded from a
 // single-precision division by the width, every quantity advanced exactly on a left clip. A
@@ -166,6 +195,21 @@ template <bool SharedPair>
     const int32_t offset = int32_t(y) * target.width + span.left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
+#ifdef TRIVOLTA_AVX2_TARGET
+    if (SharedPair) {
+        // Every pixel in groups of eight, the last group masked.
+        const __m256i q0 = BothHalves(start0), q1 = BothHalves(start1);
+        const __m256i dq0 = BothHalves(slopes0), dq1 = BothHalves(slopes1);
+        SharedPairLanes8 lanes{ExactStartLanes8<1>(q0, dq0), ExactStartLanes8<2>(q0, dq0),
+                               ExactStartLanes8<3>(q0, dq0), ExactStartLanes8<0>(q1, dq1),
+                               ExactStartLanes8<1>(q1, dq1), EightSlopes<1>(dq0),
+                               EightSlopes<2>(dq0),          EightSlopes<3>(dq0),
+                               EightSlopes<0>(dq1),          EightSlopes<1>(dq1),
+                               maps};
+        WalkDepthGroups8(frame, depth, span.count, lanes);
+        return;
+    }
+#endif
     // Short spans go pixel by pixel: the lane set-up costs more than the groups would save.
     const int32_t groups = span.count >= 12 ? span.count >> 2 : 0;
     if (groups > 0) {

@@ -1,0 +1,82 @@
+// Eight-pixel groups for the AVX2 build of a span source (raster/avx2_build.h defines
+// TRIVOLTA_AVX2_TARGET there): lane starts, the depth-tested walk with its masked last group, and
+// the map reads. Every lane holds exactly the value the pixel-by-pixel walk gives its pixel, so
+// a span drawn in eights draws what it draws in fours and singles.
+#pragma once
+#include <immintrin.h>
+
+#include <cstdint>
+
+// A 4-lane vector in both halves of an 8-lane one.
+inline __m256i BothHalves(__m128i v) { return _mm256_broadcastsi128_si256(v); }
+
+// Lane i = start + i * slope exactly, with 32-bit wrap-around.
+inline __m256i ExactLanes8(int32_t start, int32_t slope)
+{
+    return _mm256_add_epi32(_mm256_set1_epi32(start),
+                            _mm256_mullo_epi32(_mm256_set1_epi32(slope), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+// The same for quantity `Lane` of start and
+// slopes, each a 4-lane vector of quantities in both halves. Stepping by eight slopes keeps
+// every pixel at the value that adding the slope pixel by pixel gives.
+template <int Lane>
+inline __m256i ExactStartLanes8(__m256i start, __m256i slopes)
+{
+    const __m256i steps = _mm256_mullo_epi32(_mm256_shuffle_epi32(slopes, Lane * 0x55), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    return _mm256_add_epi32(_mm256_shuffle_epi32(start, Lane * 0x55), steps);
+}
+
+// Eight times slope `Lane` in every lane.
+template <int Lane>
+inline __m256i EightSlopes(__m256i slopes)
+{
+    return _mm256_slli_epi32(_mm256_shuffle_epi32(slopes, Lane * 0x55), 3);
+}
+
+// Eight texels of a 512 x 512 map at the indices in `cell` (each inside the map), read one by one:
+// the processor's gather instruction is slower here.
+inline __m256i GatherTexels8(const uint32_t* map, __m256i cell)
+{
+    alignas(32) uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), cell);
+    const __m128i low = _mm_setr_epi32(int32_t(map[at[0]]), int32_t(map[at[1]]), int32_t(map[at[2]]), int32_t(map[at[3]]));
+    const __m128i high = _mm_setr_epi32(int32_t(map[at[4]]), int32_t(map[at[5]]), int32_t(map[at[6]]), int32_t(map[at[7]]));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The groups of eight of a span of `count` pixels, then the last count % 8 in one group whose
+// lanes past the span are masked off (their depths not read, nothing of them written). A group
+// compares its depths (new < stored, signed) at once, is skipped when none passes, and writes
+// pixels and depths only in the passing lanes. Lanes holds the eight depths in `z` and provides
+// Pixels() (asked for only when a lane passes) and Advance() (eight pixels on). Always inlined,
+// as the four-pixel walk.
+// ---------------------------------------------------------------------------------------------
+template <class Lanes>
+[[gnu::always_inline]] inline void DrawDepthGroup8(uint32_t* frame, int32_t* depth, __m256i pass, const Lanes& lanes)
+{
+    const int passing = _mm256_movemask_epi8(pass);
+    if (passing == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(frame), lanes.Pixels());
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(depth), lanes.z);
+    } else if (passing != 0) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(frame), pass, lanes.Pixels());
+        _mm256_maskstore_epi32(depth, pass, lanes.z);
+    }
+}
+
+template <class Lanes>
+[[gnu::always_inline]] inline void WalkDepthGroups8(uint32_t* frame, int32_t* depth, int32_t count, Lanes& lanes)
+{
+    for (; count >= 8; count -= 8, frame += 8, depth += 8) {
+        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+        DrawDepthGroup8(frame, depth, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
+        lanes.Advance();
+    }
+    if (count > 0) {
+        const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i stored = _mm256_maskload_epi32(depth, inSpan);
+        DrawDepthGroup8(frame, depth, _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan), lanes);
+    }
+}
