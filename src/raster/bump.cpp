@@ -102,7 +102,7 @@ struct BumpLanes8 {
                      EightSlopes<3>(dq8),
                      maps.environmentMap,
                      maps.bumpSlopes};
-    WalkDepthGroups8(frame, depth, span.count, lanes);
+    WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
 #else
     int32_t z = start.z;
     __m128i q = start.q;

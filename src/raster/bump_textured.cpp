@@ -206,7 +206,7 @@ template <bool SharedPair>
                                EightSlopes<2>(dq0),          EightSlopes<3>(dq0),
                                EightSlopes<0>(dq1),          EightSlopes<1>(dq1),
                                maps};
-        WalkDepthGroups8(frame, depth, span.count, lanes);
+        WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
         return;
     }
 #endif

@@ -47,36 +47,52 @@ inline __m256i GatherTexels8(const uint32_t* map, __m256i cell)
 
 // ---------------------------------------------------------------------------------------------
 // The groups of eight of a span of `count` pixels, then the last count % 8 in one group whose
-// lanes past the span are masked off (their depths not read, nothing of them written). A group
-// compares its depths (new < stored, signed) at once, is skipped when none passes, and writes
-// pixels and depths only in the passing lanes. Lanes holds the eight depths in `z` and provides
-// Pixels() (asked for only when a lane passes) and Advance() (eight pixels on). Always inlined,
-// as the four-pixel walk.
+// lanes past the span are masked off. A group compares its depths (new < stored, signed) at
+// once, is skipped when none passes, and writes pixels and depths only in the passing lanes:
+// all eight at once, else blended into the eight read. The last group does that too while its
+// eight pixels lie inside the row (`room` pixels from the span's first to the row's end: a
+// pixel past the span gets back what was read, and only this band writes its row); at the end
+// of the row it reads and writes through lane masks, which are slow. Lanes holds the eight
+// depths in `z` and provides Pixels() (asked for only when a lane passes) and Advance() (eight
+// pixels on). Always inlined, as the four-pixel walk.
 // ---------------------------------------------------------------------------------------------
 template <class Lanes>
-[[gnu::always_inline]] inline void DrawDepthGroup8(uint32_t* frame, int32_t* depth, __m256i pass, const Lanes& lanes)
+[[gnu::always_inline]] inline void DrawDepthGroup8(uint32_t* frame, int32_t* depth, __m256i stored, __m256i pass,
+                                                   const Lanes& lanes)
 {
+    __m256i* const frameAt = reinterpret_cast<__m256i*>(frame);
+    __m256i* const depthAt = reinterpret_cast<__m256i*>(depth);
     const int passing = _mm256_movemask_epi8(pass);
     if (passing == -1) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(frame), lanes.Pixels());
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(depth), lanes.z);
+        _mm256_storeu_si256(frameAt, lanes.Pixels());
+        _mm256_storeu_si256(depthAt, lanes.z);
     } else if (passing != 0) {
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(frame), pass, lanes.Pixels());
-        _mm256_maskstore_epi32(depth, pass, lanes.z);
+        _mm256_storeu_si256(frameAt, _mm256_blendv_epi8(_mm256_loadu_si256(frameAt), lanes.Pixels(), pass));
+        _mm256_storeu_si256(depthAt, _mm256_blendv_epi8(stored, lanes.z, pass));
     }
 }
 
 template <class Lanes>
-[[gnu::always_inline]] inline void WalkDepthGroups8(uint32_t* frame, int32_t* depth, int32_t count, Lanes& lanes)
+[[gnu::always_inline]] inline void WalkDepthGroups8(uint32_t* frame, int32_t* depth, int32_t count, int32_t room,
+                                                    Lanes& lanes)
 {
-    for (; count >= 8; count -= 8, frame += 8, depth += 8) {
+    for (; count >= 8; count -= 8, room -= 8, frame += 8, depth += 8) {
         const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
-        DrawDepthGroup8(frame, depth, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
+        DrawDepthGroup8(frame, depth, stored, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
         lanes.Advance();
     }
-    if (count > 0) {
-        const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256i stored = _mm256_maskload_epi32(depth, inSpan);
-        DrawDepthGroup8(frame, depth, _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan), lanes);
+    if (count == 0)
+        return;
+    const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (room >= 8) {
+        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+        DrawDepthGroup8(frame, depth, stored, _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan), lanes);
+        return;
+    }
+    const __m256i stored = _mm256_maskload_epi32(depth, inSpan);
+    const __m256i pass = _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan);
+    if (_mm256_movemask_epi8(pass) != 0) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(frame), pass, lanes.Pixels());
+        _mm256_maskstore_epi32(depth, pass, lanes.z);
     }
 }
