@@ -83,10 +83,6 @@ struct BumpLanes8 {
     const int32_t offset = int32_t(y) * target.width + span.left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
-    if (y + 1 < target.height) {
-        __builtin_prefetch(depth + target.width, 1);
-        __builtin_prefetch(frame + target.width, 1);
-    }
 #ifdef TRIVOLTA_AVX2_TARGET
     // Every pixel in groups of eight, the last group masked.
     const __m256i q8 = BothHalves(start.q), dq8 = BothHalves(start.dq);

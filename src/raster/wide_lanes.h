@@ -38,8 +38,8 @@ inline __m256i EightSlopes(__m256i slopes)
 // the processor's gather instruction is slower here.
 inline __m256i GatherTexels8(const uint32_t* map, __m256i cell)
 {
-    alignas(32) uint32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), cell);
+    uint32_t at[8];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), cell);
     const __m128i low = _mm_setr_epi32(int32_t(map[at[0]]), int32_t(map[at[1]]), int32_t(map[at[2]]), int32_t(map[at[3]]));
     const __m128i high = _mm_setr_epi32(int32_t(map[at[4]]), int32_t(map[at[5]]), int32_t(map[at[6]]), int32_t(map[at[7]]));
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
