@@ -16,13 +16,13 @@ inline __m128i TexelProducts(__m128i a, __m128i b)
 }
 
 #ifdef TRIVOLTA_AVX2_TARGET
-// Eight (AVX2 build).
+// Eight (AVX2 build), the same way.
 inline __m256i TexelProducts8(__m256i a, __m256i b)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero));
-    const __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero));
-    return _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
+    const __m256i low = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(zero, b));
+    const __m256i high = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(zero, b));
+    return _mm256_packus_epi16(low, high);
 }
 #endif
 

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-// A 4-lane vector in both halves of an 8-lane one.
-inline __m256i BothHalves(__m128i v) { return _mm256_broadcastsi128_si256(v); }
+#include "raster/wide_groups.h"
 
 // Lane i = start + i * slope exactly, with 32-bit wrap-around.
 inline __m256i ExactLanes8(int32_t start, int32_t slope)
