@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "objects/object_arrays.h"
@@ -145,6 +146,29 @@ TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
     EXPECT_TRUE(Frames(MaxFrameThreads, settings) == one);
     EXPECT_FALSE(SetFrameThreads(0));
     EXPECT_EQ(FrameThreads(), 1);
+}
+
+// Faces of middling height (the cube, 32 to 95 rows on average) are sliced in the bump models
+// alone, whose pixels cost the most; smaller ones in none.
+TEST_F(FrameBandsTest, MiddlingFacesAreSlicedInTheBumpModels)
+{
+    FreeScreenBuffers();
+    SetScreenGeometry(800, 500);
+    ASSERT_TRUE(AllocateScreenBuffers());
+    FreeObjectArrays();
+    MakeCube();
+    // Zoom: the face height in the bump models' range, then below it.
+    for (const auto& [zoom, sliced] : {std::pair{50.0f, true}, std::pair{20.0f, false}}) {
+        Screen.ZoomScale = zoom;
+        FrameSettings settings;
+        settings.drawModel = FlatShading;
+        RenderFrame(settings);
+        for (uint8_t model = 0; model < DrawModelCount; ++model) {
+            const bool bump = model == BumpMapping || model == BumpTextureMapping;
+            EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0, sliced && bump)
+                << "zoom " << zoom << " model " << int(model);
+        }
+    }
 }
 
 // The cube, zoomed past a 400 x 400 view, is drawn in slices in every triangle model: sliced
