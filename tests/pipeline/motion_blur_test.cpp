@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "pipeline/render_frame.h"
 #include "pipeline/screen.h"
 
@@ -58,4 +62,53 @@ TEST_F(MotionBlurTest, ClearsTopRowAndTheRowAfterTheGroups)
         EXPECT_EQ(Screen.FrameBuffer[i], 0u) << i;
     for (int i = end + w; i < w * h; ++i)
         EXPECT_EQ(Screen.FrameBuffer[i], 0xffffffffu) << i; // the last rows stay as they were
+}
+
+namespace {
+// The pass as its rule says, byte by byte and group after group in place.
+void ReferenceBlur(std::vector<uint32_t>& picture, int w, int h)
+{
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(picture.data());
+    std::memset(bytes, 0, size_t(w) * 4);
+    if (h < 4)
+        return;
+    const int groups = w * (h - 4) / 4;
+    auto mean = [](int a, int b) { return (a + b + 1) >> 1; };
+    for (int g = 0; g < groups; ++g) {
+        for (int k = 0; k < 16; ++k) {
+            const int at = (w + 4 * g) * 4 + k;
+            const int v = mean(mean(bytes[at + 4 * w], bytes[at - 4 * w]), mean(bytes[at - 16], bytes[at + 16])) - 1;
+            bytes[at] = uint8_t(v < 0 ? 0 : v);
+        }
+    }
+    std::memset(bytes + size_t(w + 4 * groups) * 4, 0, size_t(w) * 4);
+}
+} // namespace
+
+// Views of widths with and without whole groups per row, of even and odd row counts, random
+// pictures of every byte value and of a few low values (where a wrong left neighbour lives
+// longest), several passes: the same bytes as the rule taken group by group.
+TEST(MotionBlurPass, EveryByteAsTheGroupByGroupRule)
+{
+    std::mt19937 rnd(11);
+    const struct {
+        int w, h;
+    } views[] = {{1520, 41}, {64, 40}, {8, 9}, {12, 4}, {4, 12}, {66, 21}, {403, 10}};
+    for (const auto& view : views) {
+        SetScreenGeometry(uint16_t(view.w + 400), uint16_t(view.h + 100));
+        ASSERT_TRUE(AllocateScreenBuffers());
+        for (int kind = 0; kind < 3; ++kind) {
+            std::vector<uint32_t> picture(size_t(view.w) * view.h);
+            for (uint32_t& p : picture)
+                p = kind == 0 ? uint32_t(rnd()) : kind == 1 ? uint32_t(rnd()) & 0x03030303u : 0xffffffffu * (rnd() % 2);
+            std::memcpy(Screen.FrameBuffer, picture.data(), picture.size() * 4);
+            for (int pass = 0; pass < 3; ++pass) {
+                ReferenceBlur(picture, view.w, view.h);
+                MotionBlur(1);
+                ASSERT_EQ(std::memcmp(Screen.FrameBuffer, picture.data(), picture.size() * 4), 0)
+                    << view.w << " x " << view.h << " picture kind " << kind << " pass " << pass;
+            }
+        }
+        FreeScreenBuffers();
+    }
 }
