@@ -1,7 +1,6 @@
 #include "math/repeated_sum.h"
 
 #include <bit>
-#include <cmath>
 
 /*
  * While |f| stays inside one binade [2^e, 2^(e+1)), every float there is a multiple of its unit
@@ -16,28 +15,26 @@
 float RepeatedSum(float f, float d, int32_t k)
 {
     constexpr int64_t Low = int64_t(1) << 23, High = int64_t(1) << 24; // the binade in units
+    constexpr double Shifter = 0x1.8p52;                                // rounds to an integer, ties to even
+    // 2^n as a double, for -1022 <= n <= 1023.
+    auto power = [](int n) { return std::bit_cast<double>(uint64_t(1023 + n) << 52); };
     while (k > 0) {
         const uint32_t bits = std::bit_cast<uint32_t>(f);
         const int exponent = int((bits >> 23) & 0xff);
-        if (exponent == 0xff || !std::isfinite(d))
+        if (exponent == 0xff || ((std::bit_cast<uint32_t>(d) >> 23) & 0xff) == 0xff)
             return f + d; // infinite or NaN from the first step on
         if (d == 0.0f)
             return f + d; // only -0 + 0 changes anything, once
-        if (exponent == 0) {
-            f += d;
-            --k;
-            continue;
-        }
-        const double units = std::ldexp(double(f < 0.0f ? -d : d), 150 - exponent); // d in units of f
-        if (std::fabs(units) >= double(High)) {
+        const double units = double(f < 0.0f ? -d : d) * power(150 - exponent); // d in units of f
+        if (exponent == 0 || units >= double(High) || units <= -double(High)) {
             f += d;
             --k;
             continue;
         }
         const int64_t g = int64_t(bits & 0x7fffff) | Low; // |f| in units
-        const double nearest = std::nearbyint(units);     // ties to even
-        const bool tie = std::fabs(units - std::trunc(units)) == 0.5;
-        if (tie && (g & 1)) {
+        const double nearest = (units + Shifter) - Shifter;
+        const double off = units - nearest;
+        if ((off == 0.5 || off == -0.5) && (g & 1)) {
             f += d;
             --k;
             continue;
@@ -57,7 +54,7 @@ float RepeatedSum(float f, float d, int32_t k)
         }
         if (steps > k)
             steps = k;
-        const double magnitude = std::ldexp(double(g + steps * r), exponent - 150);
+        const double magnitude = double(g + steps * r) * power(exponent - 150);
         f = float(f < 0.0f ? -magnitude : magnitude);
         k -= int32_t(steps);
     }
