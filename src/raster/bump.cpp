@@ -84,22 +84,25 @@ struct BumpLanes8 {
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
 #ifdef TRIVOLTA_AVX2_TARGET
-    // Every pixel in groups of eight, the last group masked.
-    const __m256i q8 = BothHalves(start.q), dq8 = BothHalves(start.dq);
-    BumpLanes8 lanes{ExactLanes8(start.z, start.dz),
-                     ExactStartLanes8<0>(q8, dq8),
-                     ExactStartLanes8<1>(q8, dq8),
-                     ExactStartLanes8<2>(q8, dq8),
-                     ExactStartLanes8<3>(q8, dq8),
-                     _mm256_set1_epi32(WrapMul(start.dz, 8)),
-                     EightSlopes<0>(dq8),
-                     EightSlopes<1>(dq8),
-                     EightSlopes<2>(dq8),
-                     EightSlopes<3>(dq8),
-                     maps.environmentMap,
-                     maps.bumpSlopes};
-    WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
-#else
+    if (span.count >= WideSpanPixels) {
+        // Every pixel in groups of eight, the last group masked.
+        const __m256i q8 = BothHalves(start.q), dq8 = BothHalves(start.dq);
+        BumpLanes8 lanes{ExactLanes8(start.z, start.dz),
+                         ExactStartLanes8<0>(q8, dq8),
+                         ExactStartLanes8<1>(q8, dq8),
+                         ExactStartLanes8<2>(q8, dq8),
+                         ExactStartLanes8<3>(q8, dq8),
+                         _mm256_set1_epi32(WrapMul(start.dz, 8)),
+                         EightSlopes<0>(dq8),
+                         EightSlopes<1>(dq8),
+                         EightSlopes<2>(dq8),
+                         EightSlopes<3>(dq8),
+                         maps.environmentMap,
+                         maps.bumpSlopes};
+        WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
+        return;
+    }
+#endif
     int32_t z = start.z;
     __m128i q = start.q;
     if (span.count >= 4) {
@@ -132,7 +135,6 @@ struct BumpLanes8 {
             depth[i] = p.z;
         }
     }
-#endif
 }
 
 } // namespace
