@@ -15,15 +15,16 @@ namespace {
 // once. Every face is then tested against every slice and a face that spans several is set up
 // once for each, so slices pay only when the faces are few and tall: at most SlicedFaceLimit
 // faces, on average at least SlicedFaceRows rows of the view high (measured: a sphere of 1024
-// faces, 60 rows each, draws slower in slices; the heart, 112 rows, faster). The bump models
-// spend several times as long on a pixel, so the repeated set-up weighs less there: they are
-// sliced from SlicedBumpFaceRows on (that sphere 10 to 25 % faster in slices in models 4 and
-// 8, the torus of 1024 faces 5 to 25 %). The point and line models gain nothing.
+// faces, 60 rows each, draws slower in slices; the heart, 112 rows, faster). The bump,
+// Gouraud-textured and double-textured models spend several times as long on a pixel, so the
+// repeated set-up weighs less there: they are sliced from SlicedCostlyFaceRows on (that sphere
+// 10 to 25 % faster in slices in models 4 and 8, 10 % in 6 and 15 % in 7; the torus of 1024
+// faces 5 to 25 %, 15 % and 12 %). The point and line models gain nothing.
 // ---------------------------------------------------------------------------------------------
 constexpr int32_t SliceRows = 32;
 constexpr uint32_t SlicedFaceLimit = 4096;
 constexpr int32_t SlicedFaceRows = 96;
-constexpr int32_t SlicedBumpFaceRows = 32;
+constexpr int32_t SlicedCostlyFaceRows = 32;
 
 int32_t CornerRow(uint16_t vertex) { return PackedY(Object.ScreenCorners[vertex].point); }
 
@@ -44,6 +45,7 @@ int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight)
         const int32_t bottom = std::min(std::max({y0, y1, y2}), viewHeight);
         spanned += std::max(bottom - top, 0);
     }
-    const bool bump = drawModel == BumpMapping || drawModel == BumpTextureMapping;
-    return spanned >= int64_t(faceCount) * (bump ? SlicedBumpFaceRows : SlicedFaceRows) ? SliceRows : 0;
+    const bool costly = drawModel == BumpMapping || drawModel == BumpTextureMapping ||
+                        drawModel == GouraudTextureMapping || drawModel == DoubleTextureMapping;
+    return spanned >= int64_t(faceCount) * (costly ? SlicedCostlyFaceRows : SlicedFaceRows) ? SliceRows : 0;
 }

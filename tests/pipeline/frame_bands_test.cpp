@@ -148,9 +148,10 @@ TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
     EXPECT_EQ(FrameThreads(), 1);
 }
 
-// Faces of middling height (the cube, 32 to 95 rows on average) are sliced in the bump models
-// alone, whose pixels cost the most; smaller ones in none.
-TEST_F(FrameBandsTest, MiddlingFacesAreSlicedInTheBumpModels)
+// Faces of middling height (the cube, 32 to 95 rows on average) are sliced in the bump,
+// Gouraud-textured and double-textured models alone, whose pixels cost the most; smaller ones in
+// none.
+TEST_F(FrameBandsTest, MiddlingFacesAreSlicedInTheCostlyModels)
 {
     FreeScreenBuffers();
     SetScreenGeometry(800, 500);
@@ -164,8 +165,9 @@ TEST_F(FrameBandsTest, MiddlingFacesAreSlicedInTheBumpModels)
         settings.drawModel = FlatShading;
         RenderFrame(settings);
         for (uint8_t model = 0; model < DrawModelCount; ++model) {
-            const bool bump = model == BumpMapping || model == BumpTextureMapping;
-            EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0, sliced && bump)
+            const bool costly = model == BumpMapping || model == BumpTextureMapping ||
+                                model == GouraudTextureMapping || model == DoubleTextureMapping;
+            EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0, sliced && costly)
                 << "zoom " << zoom << " model " << int(model);
         }
     }
