@@ -158,7 +158,8 @@ TEST_F(FrameBandsTest, MiddlingFacesAreSlicedInTheCostlyModels)
     ASSERT_TRUE(AllocateScreenBuffers());
     FreeObjectArrays();
     MakeCube();
-    // Zoom: the face height in the bump models' range, then below it.
+    Render = RenderState(); // the cube unturned, whatever the tests before left
+    // Zoom: the face height in the costly models' range, then below it.
     for (const auto& [zoom, sliced] : {std::pair{50.0f, true}, std::pair{20.0f, false}}) {
         Screen.ZoomScale = zoom;
         FrameSettings settings;
