@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "raster/flat.h"
@@ -48,39 +49,130 @@ struct FloatDepthLanes {
 #endif
 };
 
-// -------------------------------------------------------------------------------------------
-// One row with a float32 depth test. The groups of four test new < stored; the count % 4
-// single pixels take lanes 0, 1, 2 as they stand after the last group and test new <= stored,
-// so an equal depth keeps the earlier face in a group and takes the later one in the tail.
-// -------------------------------------------------------------------------------------------
-[[gnu::always_inline]] inline void FlatFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
-                                                uint32_t colour, const RasterTarget& target)
+// A float-depth row set up for its groups: where they start, how many pixels, the lanes.
+struct FloatRow {
+    uint32_t* frame;
+    int32_t* depth;
+    int32_t count;
+    FloatDepthLanes lanes;
+};
+
+// Ends ordered, clipped, the slope and the lanes; false when the row draws nothing.
+[[gnu::always_inline]] inline bool SetUpFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
+                                                 uint32_t colour, const RasterTarget& target, FloatRow& row)
 {
     DepthSpanEnd<float> a{xa, za}, b{xb, zb};
     if (!OrderFlatSpanEnds(y, target, a, b))
-        return;
+        return false;
     const SpanColumns span = ClipSpanColumns(a.x, b.x, target.width);
     const float dz = float(((long double)b.z - (long double)a.z) / (long double)span.width);
     float z = a.z;
     if (span.clipped > 0)
         z = dz * float(span.clipped) + z; // one product and one sum in float32, not re-interpolated
-    const int32_t count = span.count;
     const int32_t offset = int32_t(y) * target.width + span.left;
-    uint32_t* frame = target.frame + offset;
-    int32_t* depth = target.depth + offset;
-    FloatDepthLanes groups{_mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_set1_ps(dz), _mm_load_ps(LaneFactors))),
-                           _mm_set1_ps(dz * 4.0f), _mm_set1_epi32(int32_t(colour | 0xff000000u))};
-    WalkSpanGroups(frame, depth, count >> 2, groups);
-    frame += count & ~3;
-    depth += count & ~3;
+    row = FloatRow{target.frame + offset, target.depth + offset, span.count,
+                   FloatDepthLanes{_mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_set1_ps(dz), _mm_load_ps(LaneFactors))),
+                                   _mm_set1_ps(dz * 4.0f), _mm_set1_epi32(int32_t(colour | 0xff000000u))}};
+    return true;
+}
+
+// The count % 4 single pixels after the groups, from lanes 0, 1, 2 as the groups left them.
+[[gnu::always_inline]] inline void FinishFloatRow(const FloatRow& row)
+{
+    uint32_t* const frame = row.frame + (row.count & ~3);
+    int32_t* const depth = row.depth + (row.count & ~3);
     alignas(16) float lanes[4];
-    _mm_store_ps(lanes, groups.z);
-    for (int32_t i = 0; i < (count & 3); ++i) {
+    _mm_store_ps(lanes, row.lanes.z);
+    const uint32_t colour = uint32_t(_mm_cvtsi128_si32(row.lanes.colour));
+    for (int32_t i = 0; i < (row.count & 3); ++i) {
         if (lanes[i] <= LoadFloatDepth(depth + i)) {
-            frame[i] = colour | 0xff000000u;
+            frame[i] = colour;
             StoreFloatDepth(depth + i, lanes[i]);
         }
     }
+}
+
+// -------------------------------------------------------------------------------------------
+// One row with a float32 depth test. The groups of four test new < stored; the count % 4
+// single pixels take lanes 0, 1, 2 as they stand after the last group and test new <= stored,
+// so an equal depth keeps the earlier face in a group and takes the later one in the tail.
+// -------------------------------------------------------------------------------------------
+[[gnu::always_inline]] inline void DrawFloatRow(FloatRow& row)
+{
+    FloatDepthLanes lanes = row.lanes;
+    WalkSpanGroups(row.frame, row.depth, row.count >> 2, lanes);
+    row.lanes = lanes;
+    FinishFloatRow(row);
+}
+
+// Triangles at least this many columns wide have their rows drawn two at a time: holding a row
+// costs the short rows of small faces more than it saves.
+constexpr int32_t PairedRowPixels = 128;
+
+// Two rows of a triangle: their groups side by side in one loop, so that each row's chain of
+// float sums overlaps the other's; the rows share no pixel, so each gets what it gets alone.
+[[gnu::always_inline]] inline void DrawFloatRows(FloatRow& a, FloatRow& b)
+{
+    const int32_t ga = a.count >> 2, gb = b.count >> 2, both = ga < gb ? ga : gb;
+    // The lanes in locals: the rows' vector stores may alias what a reference names, which would
+    // keep them in memory.
+    FloatDepthLanes la = a.lanes, lb = b.lanes;
+    int32_t g = 0;
+#ifdef TRIVOLTA_AVX2_TARGET
+    if (both >= 2) {
+        auto wa = la.Wide();
+        auto wb = lb.Wide();
+        for (; g + 2 <= both; g += 2) {
+            WalkWideGroup(a.frame + 4 * g, a.depth + 4 * g, wa);
+            WalkWideGroup(b.frame + 4 * g, b.depth + 4 * g, wb);
+        }
+        la = wa.Narrow();
+        lb = wb.Narrow();
+    }
+#endif
+    for (; g < both; ++g) {
+        WalkDepthGroups(a.frame + 4 * g, a.depth + 4 * g, 1, la);
+        WalkDepthGroups(b.frame + 4 * g, b.depth + 4 * g, 1, lb);
+    }
+    WalkSpanGroups(a.frame + 4 * both, a.depth + 4 * both, ga - both, la);
+    WalkSpanGroups(b.frame + 4 * both, b.depth + 4 * both, gb - both, lb);
+    a.lanes = la;
+    b.lanes = lb;
+    FinishFloatRow(a);
+    FinishFloatRow(b);
+}
+
+[[gnu::always_inline]] inline void FlatFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
+                                                uint32_t colour, const RasterTarget& target)
+{
+    FloatRow row;
+    if (SetUpFloatRow(y, xa, xb, za, zb, colour, target, row))
+        DrawFloatRow(row);
+}
+
+// A wide triangle's rows two at a time, each held until the next one is set up (the rows share
+// no pixel, so their order does not matter).
+[[gnu::noinline]] void DrawWideFloatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, float z0, float z1,
+                                             float z2, uint32_t colour, const RasterTarget& target)
+{
+    FloatRow held;
+    bool holding = false;
+    WalkTriangle(TriangleCorner<0, 1>{PackedX(p0), PackedY(p0), {}, {z0}},
+                 TriangleCorner<0, 1>{PackedX(p1), PackedY(p1), {}, {z1}},
+                 TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}}, RowsOf(target),
+                 [&](int16_t y, const TriangleEdge<0, 1>& longEdge, const TriangleEdge<0, 1>& shortEdge) {
+                     FloatRow row;
+                     if (!SetUpFloatRow(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0], shortEdge.f[0],
+                                        colour, target, row))
+                         return;
+                     if (holding)
+                         DrawFloatRows(held, row);
+                     else
+                         held = row;
+                     holding = !holding;
+                 });
+    if (holding)
+        DrawFloatRow(held);
 }
 
 } // namespace
@@ -91,10 +183,14 @@ void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, ui
     FlatFloatRow(y, xa, xb, za, zb, colour, target);
 }
 
-// Edge x in 24.8 as usual; edge depths in float32, slopes (z_end - z_start) / dy.
+// Edge x in 24.8 as usual; edge depths in float32, slopes (z_end - z_start) / dy. A narrow
+// triangle's rows one by one, in a walk that keeps the registers of the one-row loop.
 void DrawFlatTriangleFloat(PackedPoint p0, PackedPoint p1, PackedPoint p2, float z0, float z1, float z2,
                            uint32_t colour, const RasterTarget& target)
 {
+    const int32_t x0 = PackedX(p0), x1 = PackedX(p1), x2 = PackedX(p2);
+    if (std::max({x0, x1, x2}) - std::min({x0, x1, x2}) >= PairedRowPixels)
+        return DrawWideFloatTriangle(p0, p1, p2, z0, z1, z2, colour, target);
     WalkTriangle(TriangleCorner<0, 1>{PackedX(p0), PackedY(p0), {}, {z0}},
                  TriangleCorner<0, 1>{PackedX(p1), PackedY(p1), {}, {z1}},
                  TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}},

@@ -131,7 +131,7 @@ struct TriangleEdge {
 // with equal y are never swapped, so the order of equal corners is the caller's.
 // ---------------------------------------------------------------------------------------------
 template <class Corner>
-void SortTriangleCorners(Corner& c0, Corner& c1, Corner& c2)
+[[gnu::always_inline]] inline void SortTriangleCorners(Corner& c0, Corner& c1, Corner& c2)
 {
     for (;;) {
         if (c0.y > c1.y)

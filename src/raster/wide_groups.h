@@ -30,6 +30,25 @@ inline __m256i WidePassingLanes(__m256 z, __m256i stored)
     return _mm256_castps_si256(_mm256_cmp_ps(z, _mm256_castsi256_ps(stored), _CMP_LT_OS));
 }
 
+// One wide group at frame and depth, tested and written; its lanes then step two groups on.
+template <class Wide>
+[[gnu::always_inline]] inline void WalkWideGroup(uint32_t* frame, int32_t* depth, Wide& wide)
+{
+    __m256i* const frameAt = reinterpret_cast<__m256i*>(frame);
+    __m256i* const depthAt = reinterpret_cast<__m256i*>(depth);
+    const __m256i z = WideDepthBits(wide.z), stored = _mm256_loadu_si256(depthAt);
+    const __m256i pass = WidePassingLanes(wide.z, stored);
+    const uint32_t passing = uint32_t(_mm256_movemask_epi8(pass));
+    if (passing == 0xffffffffu) {
+        _mm256_storeu_si256(frameAt, wide.Pixels());
+        _mm256_storeu_si256(depthAt, z);
+    } else if (passing != 0) {
+        _mm256_storeu_si256(frameAt, _mm256_blendv_epi8(_mm256_loadu_si256(frameAt), wide.Pixels(), pass));
+        _mm256_storeu_si256(depthAt, _mm256_blendv_epi8(stored, z, pass));
+    }
+    wide.Advance();
+}
+
 // ---------------------------------------------------------------------------------------------
 // `groups` four-pixel groups, as WalkDepthGroups walks them. Lanes provides Wide(), the lanes
 // of its next two groups; those provide `z` (eight depths), Pixels(), Advance() (two groups
@@ -41,21 +60,8 @@ template <class Lanes>
 {
     if (groups >= 2) {
         auto wide = lanes.Wide();
-        for (int32_t pairs = groups >> 1; pairs > 0; --pairs, frame += 8, depth += 8) {
-            __m256i* const frameAt = reinterpret_cast<__m256i*>(frame);
-            __m256i* const depthAt = reinterpret_cast<__m256i*>(depth);
-            const __m256i z = WideDepthBits(wide.z), stored = _mm256_loadu_si256(depthAt);
-            const __m256i pass = WidePassingLanes(wide.z, stored);
-            const uint32_t passing = uint32_t(_mm256_movemask_epi8(pass));
-            if (passing == 0xffffffffu) {
-                _mm256_storeu_si256(frameAt, wide.Pixels());
-                _mm256_storeu_si256(depthAt, z);
-            } else if (passing != 0) {
-                _mm256_storeu_si256(frameAt, _mm256_blendv_epi8(_mm256_loadu_si256(frameAt), wide.Pixels(), pass));
-                _mm256_storeu_si256(depthAt, _mm256_blendv_epi8(stored, z, pass));
-            }
-            wide.Advance();
-        }
+        for (int32_t pairs = groups >> 1; pairs > 0; --pairs, frame += 8, depth += 8)
+            WalkWideGroup(frame, depth, wide);
         lanes = wide.Narrow();
     }
     if (groups & 1)
