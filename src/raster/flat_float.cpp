@@ -150,6 +150,21 @@ constexpr int32_t PairedRowPixels = 128;
         DrawFloatRow(row);
 }
 
+// A row of a narrow triangle, four pixels a group in every build: for the short rows of small
+// faces the wide lanes cost more than they save (5 % more instructions on a sphere of 64000
+// faces).
+[[gnu::always_inline]] inline void NarrowFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
+                                                  uint32_t colour, const RasterTarget& target)
+{
+    FloatRow row;
+    if (!SetUpFloatRow(y, xa, xb, za, zb, colour, target, row))
+        return;
+    FloatDepthLanes lanes = row.lanes;
+    WalkDepthGroups(row.frame, row.depth, row.count >> 2, lanes);
+    row.lanes = lanes;
+    FinishFloatRow(row);
+}
+
 // A wide triangle's rows two at a time, each held until the next one is set up (the rows share
 // no pixel, so their order does not matter).
 [[gnu::noinline]] void DrawWideFloatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, float z0, float z1,
@@ -195,7 +210,7 @@ void DrawFlatTriangleFloat(PackedPoint p0, PackedPoint p1, PackedPoint p2, float
                  TriangleCorner<0, 1>{PackedX(p1), PackedY(p1), {}, {z1}},
                  TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}},
                  RowsOf(target), [&](int16_t y, const TriangleEdge<0, 1>& longEdge, const TriangleEdge<0, 1>& shortEdge) {
-                     FlatFloatRow(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0], shortEdge.f[0],
+                     NarrowFloatRow(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0], shortEdge.f[0],
                                        colour, target);
                  });
 }
