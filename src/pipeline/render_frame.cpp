@@ -278,13 +278,13 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
         });
         break;
     case GouraudShading:
-        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, [&](const Face&, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.gouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
                                 GouraudCornerOf(c2), target);
         });
         break;
     case EnvironmentMapping:
-        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, [&](const Face&, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.texturedTriangle(c0.p, c1.p, c2.p, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z,
                                  Lighting.EnvironmentMap, target);
         });
@@ -331,12 +331,12 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
     }
     case GouraudLine:
         // From corner 1 to corner 0; corner 2 gets no colour.
-        ForEachFaceEdge(target, [&](const Face& f, const Corner& c0, const Corner& c1) {
+        ForEachFaceEdge(target, [&](const Face&, const Corner& c0, const Corner& c1) {
             DrawGouraudLine(GouraudLineEndOf(c1), GouraudLineEndOf(c0), target);
         });
         break;
     case TexturedLineEnv:
-        ForEachFaceEdge(target, [&](const Face& f, const Corner& c0, const Corner& c1) {
+        ForEachFaceEdge(target, [&](const Face&, const Corner& c0, const Corner& c1) {
             DrawTexturedLine(TexturedLineEndOf(c1, EnvCoordOf(c1)), TexturedLineEndOf(c0, EnvCoordOf(c0)),
                              Lighting.EnvironmentMap, target);
         });

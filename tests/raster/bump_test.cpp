@@ -44,8 +44,9 @@ TEST(PairSetup, CoordinatesStepBy255OverDyAndRestartAtTheMiddleCorner)
             EXPECT_EQ(s[0], 100 * 256);
             EXPECT_EQ(s[2], 200 * 256);
         }
-        if (y == 99)
+        if (y == 99) {
             EXPECT_LE(l[2] >> 8, 508);
+        }
         ++rows;
     };
     WalkTriangleWith<CoordPairEdge>(top, middle, bottom, EveryRow, row);
@@ -178,8 +179,9 @@ TEST(BumpLookup, FourLanesAgreeWithOnePixelAtTheEdgesOfTheirWords)
                         uint32_t one = 0;
                         const bool on = BumpedEnvironmentIndex(i * 256, 0, mu, mv, table.data(), one);
                         ASSERT_EQ(onMap[i] != 0, on) << mu << " " << mv << " lane " << i;
-                        if (on)
+                        if (on) {
                             ASSERT_EQ(index[i], one) << mu << " " << mv << " lane " << i;
+                        }
                         ++checked;
                     }
                 }

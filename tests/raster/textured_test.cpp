@@ -35,8 +35,9 @@ TEST(TexturedTriangle, RejectsCoordinatesOutsideTheMapAndTrianglesBelowAndRightO
         Canvas canvas(32, 32);
         DrawTexturedTriangle(k.p0, k.p1, k.p2, k.c0, k.c1, k.c2, 100, 100, 100, map.data(), canvas.Target());
         EXPECT_EQ(canvas.Written() > 0, k.drawn) << k.what;
-        if (!k.drawn)
+        if (!k.drawn) {
             EXPECT_EQ(canvas.depth, std::vector<int32_t>(32 * 32, DepthFar)) << k.what;
+        }
     }
 }
 
