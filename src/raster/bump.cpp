@@ -66,8 +66,9 @@ struct BumpLanes8 {
 #endif
 
 // ---------------------------------------------------------------------------------------------
-// One row from its ends (either order) with the coordinates u, v, mu, mv as one vector. Per-pixel slopes over the whole width: the depth truncated, each coordinate by
-// an exact single-precision division rounded to nearest, ties to even. A left clip advances
+// One row from its ends (either order) with the coordinates u, v, mu, mv as one vector.
+// Per-pixel slopes over the whole width: the depth truncated, each coordinate by an exact
+// single-precision division rounded to nearest, ties to even. A left clip advances
 // every quantity by its slope times the clipped columns. A pixel that passes the strict depth
 // test takes the bumped environment texel, or black (alpha 0) where the bump pushes the lookup
 // off the map, and its depth either way; every pixel steps on. The count / 4 groups test four
