@@ -60,7 +60,9 @@ desktop_start_x() {
     rm -rf "$scratch"
     mkdir -p "$scratch/home" "$scratch/config" "$scratch/data" "$scratch/cache"
     trap desktop_cleanup EXIT
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3> "$scratch/display" > "$scratch/xvfb.log" 2>&1 &
+    # -noreset: by default the server resets when its last client leaves, and a program that
+    # connects during the reset is refused and ends with "no display".
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3> "$scratch/display" > "$scratch/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$scratch/display" ] && break
