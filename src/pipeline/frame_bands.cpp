@@ -44,7 +44,7 @@ void Helper(int band, unsigned long long seen)
         const BandDraw draw = Workers.draw;
         void* const context = Workers.context;
         held.unlock();
-        draw(context, target);
+        draw(context, target, band);
         held.lock();
         if (--Workers.pending == 0)
             Workers.finished.notify_one();
@@ -94,7 +94,7 @@ int FrameThreads() { return Workers.count; }
 void DrawBands(const RasterTarget& target, BandDraw draw, void* context)
 {
     if (Workers.count == 1) {
-        draw(context, target);
+        draw(context, target, 0);
         return;
     }
     {
@@ -106,7 +106,7 @@ void DrawBands(const RasterTarget& target, BandDraw draw, void* context)
         ++Workers.generation;
     }
     Workers.start.notify_all();
-    draw(context, BandOf(target, 0, Workers.count));
+    draw(context, BandOf(target, 0, Workers.count), 0);
     std::unique_lock<std::mutex> held(Workers.lock);
     Workers.finished.wait(held, [] { return Workers.pending == 0; });
 }

@@ -12,7 +12,7 @@ constexpr int MaxFrameThreads = 64;
 bool SetFrameThreads(int n);
 int FrameThreads();
 
-// Calls draw(context, band) once for each band of the target's rows, the bands at the same
-// time when there are helpers, and returns when every band is drawn.
-using BandDraw = void (*)(void* context, const RasterTarget& band);
+// Calls draw(context, band, k) once for each band k of the target's rows (0 .. FrameThreads() -
+// 1), the bands at the same time when there are helpers, and returns when every band is drawn.
+using BandDraw = void (*)(void* context, const RasterTarget& band, int k);
 void DrawBands(const RasterTarget& target, BandDraw draw, void* context);

@@ -1,32 +1,57 @@
 #include "pipeline/frame_slices.h"
 
 #include <algorithm>
+#include <new>
 
 #include "objects/object_arrays.h"
+#include "pipeline/frame_bands.h"
 #include "pipeline/render_frame.h"
 #include "raster/raster_target.h"
 
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Drawn whole, a band's picture and depth are cleared into the last-level cache and every large
-// face reads and writes them there again. Cleared and drawn in slices of SliceRows rows (two
-// buffers of 1520-pixel rows: 390 KB, most of a second-level cache), each pixel travels out
-// once. Every face is then tested against every slice and a face that spans several is set up
-// once for each, so slices pay only when the faces are few and tall: at most SlicedFaceLimit
-// faces, on average at least SlicedFaceRows rows of the view high (measured: a sphere of 1024
-// faces, 60 rows each, draws slower in slices; the heart, 112 rows, faster). The bump,
-// Gouraud-textured and double-textured models spend several times as long on a pixel, so the
-// repeated set-up weighs less there: they are sliced from SlicedCostlyFaceRows on (that sphere
-// 10 to 25 % faster in slices in models 4 and 8, 10 % in 6 and 15 % in 7; the torus of 1024
-// faces 5 to 25 %, 15 % and 12 %). The point and line models gain nothing.
+// Drawn whole, a band's picture and depth are cleared into the last-level cache and the faces
+// read and write them there again. Cleared and drawn in slices of SliceRows rows (two buffers
+// of 1520-pixel rows: 390 KB, most of a second-level cache), each pixel travels out once. Each
+// slice draws the faces of its list (BinFaces), and a face that spans several slices is set up
+// once for each. What pays, by the faces' mean height in rows of the view (measured on the
+// benchmark meshes, below): faces of 12 to 31 rows (the spheres and tori of 10000 faces, 19
+// rows) gain in every triangle model, the most where rows are short and each row's first
+// depth read came from the last-level cache (sphere: 8 to 20 %); faces of 32 to 95 rows (1024
+// faces, 60 rows: three set-ups a face) only in the bump, Gouraud-textured and double-textured
+// models, whose pixels cost the most; from SlicedFaceRows on (the heart, big faces) every
+// model. Smaller faces (64000 faces, 7 rows; 2 rows) draw no faster, mostly slower in slices:
+// consecutive faces touch the same lines, so the whole frame keeps them in the cache. The
+// point and line models gain nothing. The mean is taken over at most MeanSampleFaces faces
+// spread evenly over the object, so that choosing costs little for large objects.
 // ---------------------------------------------------------------------------------------------
 constexpr int32_t SliceRows = 32;
-constexpr uint32_t SlicedFaceLimit = 4096;
+constexpr int32_t SlicedSmallFaceRows = 12;
+constexpr int32_t SlicedMiddleFaceRows = 32; // from here to SlicedFaceRows: the costly models only
 constexpr int32_t SlicedFaceRows = 96;
-constexpr int32_t SlicedCostlyFaceRows = 32;
+constexpr uint32_t MeanSampleFaces = 4096;
 
 int32_t CornerRow(uint16_t vertex) { return PackedY(Object.ScreenCorners[vertex].point); }
+
+constexpr uint32_t NoSlice = 0xffffffffu; // a face above or below the band
+
+// Storage for at least `needed` values, kept when it already holds them; false if it could not
+// be grown (then what it held stays).
+template <class T> bool Reserve(std::unique_ptr<T[]>& storage, size_t& capacity, size_t needed)
+{
+    if (capacity >= needed)
+        return true;
+    T* grown = new (std::nothrow) T[needed];
+    if (!grown)
+        return false;
+    storage.reset(grown);
+    capacity = needed;
+    return true;
+}
+
+// One set of bins for each band, so that the threads sort and read their own.
+SliceBins Bins[MaxFrameThreads];
 
 } // namespace
 
@@ -34,11 +59,12 @@ int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight)
 {
     const uint32_t faceCount = Object.FaceCount;
     const bool triangles = (drawModel >= FlatShading && drawModel <= BumpTextureMapping) || drawModel == FlatFloatDepth;
-    if (!triangles || faceCount == 0 || faceCount > SlicedFaceLimit)
+    if (!triangles || faceCount == 0)
         return 0;
-    // The rows of the view each face spans, summed.
-    int64_t spanned = 0;
-    for (uint32_t i = 0; i < faceCount; ++i) {
+    // The rows of the view each sampled face spans, summed.
+    const uint32_t stride = (faceCount + MeanSampleFaces - 1) / MeanSampleFaces;
+    int64_t spanned = 0, sampled = 0;
+    for (uint32_t i = 0; i < faceCount; i += stride, ++sampled) {
         const Face& f = Object.Faces[i];
         const int32_t y0 = CornerRow(f.a), y1 = CornerRow(f.b), y2 = CornerRow(f.c);
         const int32_t top = std::max(std::min({y0, y1, y2}), 0);
@@ -47,5 +73,72 @@ int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight)
     }
     const bool costly = drawModel == BumpMapping || drawModel == BumpTextureMapping ||
                         drawModel == GouraudTextureMapping || drawModel == DoubleTextureMapping;
-    return spanned >= int64_t(faceCount) * (costly ? SlicedCostlyFaceRows : SlicedFaceRows) ? SliceRows : 0;
+    const bool sliced = spanned >= sampled * SlicedSmallFaceRows &&
+                        (costly || spanned < sampled * SlicedMiddleFaceRows || spanned >= sampled * SlicedFaceRows);
+    return sliced ? SliceRows : 0;
+}
+
+SliceBins& BandBins(int k) { return Bins[k]; }
+
+void ReserveSliceBins(const RasterTarget& target, int bands)
+{
+    const int32_t bandRows = (int32_t(target.height) + bands - 1) / bands;
+    const uint32_t slices = uint32_t((bandRows + SliceRows - 1) / SliceRows);
+    const uint32_t faceCount = Object.FaceCount;
+    for (int k = 0; k < bands; ++k) {
+        SliceBins& bins = Bins[k];
+        // A face is in at most every slice; the pages of lists never that long are never touched.
+        if (!Reserve(bins.faces, bins.faceCapacity, size_t(faceCount) * slices) ||
+            !Reserve(bins.starts, bins.sliceCapacity, size_t(slices) + 2) ||
+            !Reserve(bins.spans, bins.spanCapacity, faceCount))
+            return;
+    }
+}
+
+bool BinFaces(const RasterTarget& band, int32_t sliceRows, SliceBins& bins)
+{
+    const int32_t top = std::max<int32_t>(band.bandTop, 0), bottom = std::min<int32_t>(band.bandBottom, band.height);
+    const uint32_t slices = bottom > top ? uint32_t((bottom - top + sliceRows - 1) / sliceRows) : 0;
+    const uint32_t faceCount = Object.FaceCount;
+    if (bins.faceCapacity < size_t(faceCount) * slices || bins.sliceCapacity < size_t(slices) + 2 ||
+        bins.spanCapacity < faceCount)
+        return false;
+    uint32_t* const starts = bins.starts.get();
+    uint32_t* const spans = bins.spans.get();
+    std::fill(starts, starts + slices + 2, 0u);
+    // Each face's first and last slice, and the slices' sizes as differences: +1 at the slice
+    // after the first (shifted by one for the sums below), -1 after the last.
+    const Face* faces = Object.Faces;
+    for (uint32_t i = 0; i < faceCount; ++i) {
+        const Face& f = faces[i];
+        const int32_t y0 = CornerRow(f.a), y1 = CornerRow(f.b), y2 = CornerRow(f.c);
+        const int32_t minY = std::min({y0, y1, y2}), maxY = std::max({y0, y1, y2});
+        if (maxY < top || minY >= bottom) {
+            spans[i] = NoSlice;
+            continue;
+        }
+        const uint32_t first = uint32_t((std::max(minY, top) - top) / sliceRows);
+        const uint32_t last = uint32_t((std::min(maxY, bottom - 1) - top) / sliceRows);
+        spans[i] = first | last << 16;
+        ++starts[first + 1];
+        --starts[last + 2];
+    }
+    // Summed once, starts[s + 1] is slice s's size; twice, starts[s] is where its list begins.
+    for (uint32_t s = 1; s <= slices; ++s)
+        starts[s] += starts[s - 1];
+    for (uint32_t s = 1; s <= slices; ++s)
+        starts[s] += starts[s - 1];
+    // In face order into each list; starts[s] moves to the end of list s, then back one place.
+    uint16_t* const lists = bins.faces.get();
+    for (uint32_t i = 0; i < faceCount; ++i) {
+        const uint32_t span = spans[i];
+        if (span == NoSlice)
+            continue;
+        for (uint32_t s = span & 0xffff, last = span >> 16; s <= last; ++s)
+            lists[starts[s]++] = uint16_t(i);
+    }
+    for (uint32_t s = slices; s > 0; --s)
+        starts[s] = starts[s - 1];
+    starts[0] = 0;
+    return true;
 }

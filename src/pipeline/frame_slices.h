@@ -1,8 +1,41 @@
-// Bands of few, tall faces are cleared and drawn in slices of rows that stay in the processor's
-// second-level cache.
+// Bands of tall faces, or of many, are cleared and drawn in slices of rows that stay in the
+// processor's second-level cache; each slice draws only the faces sorted into its list.
 #pragma once
 #include <cstdint>
+#include <memory>
+
+#include "raster/raster_target.h"
 
 // The slice height for the current object's faces as the last frame projected them (its
 // ScreenCorners), in drawing model drawModel on a view of viewHeight rows; 0: drawn whole.
 int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight);
+
+// The faces of one slice, in face order.
+struct SliceFaces {
+    const uint16_t* index;
+    uint32_t count;
+};
+
+// The faces of one band sorted into per-slice lists: a face is in the list of every slice its
+// rows may touch (those from its highest corner's row to its lowest's, as a band tests them).
+// Kept across frames; grown only when the faces or the slices of a band outnumber what it holds.
+struct SliceBins {
+    std::unique_ptr<uint16_t[]> faces;  // the lists one after another
+    std::unique_ptr<uint32_t[]> starts; // list s: faces[starts[s]] .. faces[starts[s + 1] - 1]
+    std::unique_ptr<uint32_t[]> spans;  // per face: first slice | last slice << 16, or NoSlice
+    size_t faceCapacity = 0, sliceCapacity = 0, spanCapacity = 0;
+
+    SliceFaces Slice(uint32_t s) const { return SliceFaces{faces.get() + starts[s], starts[s + 1] - starts[s]}; }
+};
+
+// Grows the bins of bands 0 .. bands - 1 of the target, where they are too small, to hold the
+// current object's faces in slices of the height ChooseSliceRows gives. Called in every frame,
+// so that only a frame after the object or the view grew allocates.
+void ReserveSliceBins(const RasterTarget& target, int bands);
+
+// Sorts the current object's faces (by their ScreenCorners) into the slices of sliceRows rows
+// that divide the band's rows, from its top; false if the bins are too small for them.
+bool BinFaces(const RasterTarget& band, int32_t sliceRows, SliceBins& bins);
+
+// The bins of band k (0 .. MaxFrameThreads - 1), one set for each thread.
+SliceBins& BandBins(int k);

@@ -197,11 +197,19 @@ inline bool MayTouchBand(int32_t minY, int32_t maxY, const RasterTarget& band)
 }
 
 // Calls draw(face, corner 0, corner 1, corner 2) for every face in face order that may touch
-// the band.
+// the band: of a slice's list when there is one (its faces were sorted into it by that test),
+// else of all faces.
 template <class Draw>
-void ForEachFace(const RasterTarget& band, Draw draw)
+void ForEachFace(const RasterTarget& band, const SliceFaces* list, Draw draw)
 {
     const Face* faces = Object.Faces;
+    if (list) {
+        for (uint32_t k = 0; k < list->count; ++k) {
+            const Face& f = faces[list->index[k]];
+            draw(f, CornerOf(f.a), CornerOf(f.b), CornerOf(f.c));
+        }
+        return;
+    }
     for (uint32_t i = 0, n = Object.FaceCount; i < n; ++i) {
         const Face& f = faces[i];
         const Corner c0 = CornerOf(f.a), c1 = CornerOf(f.b), c2 = CornerOf(f.c);
@@ -261,7 +269,8 @@ void ClearBand(const FaceJob& job, const RasterTarget& band)
         depth[i] = int32_t(job.depthClear);
 }
 
-void DrawFaces(const FaceJob& job, const RasterTarget& target)
+// The faces of one band or slice: every face, or a slice's list.
+void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces* list = nullptr)
 {
     const Face* faces = Object.Faces;
     const uint32_t faceCount = Object.FaceCount;
@@ -273,38 +282,38 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
             PlotNodes(faces[i]);
         break;
     case FlatShading:
-        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.flatTriangle(c0.p, c1.p, c2.p, c0.z, c1.z, c2.z, FaceColourOf(f), target);
         });
         break;
     case GouraudShading:
-        ForEachFace(target, [&](const Face&, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, list, [&](const Face&, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.gouraudTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
                                 GouraudCornerOf(c2), target);
         });
         break;
     case EnvironmentMapping:
-        ForEachFace(target, [&](const Face&, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, list, [&](const Face&, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.texturedTriangle(c0.p, c1.p, c2.p, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z,
                                  Lighting.EnvironmentMap, target);
         });
         break;
     case BumpMapping: {
         const BumpMaps bumpMaps{Lighting.EnvironmentMap, job.bumpSlopes};
-        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.bumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(c0),
                              EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, bumpMaps, target);
         });
         break;
     }
     case TextureMapping:
-        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.texturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), c0.z, c1.z, c2.z,
                                  Textures.Texture, target);
         });
         break;
     case GouraudTextureMapping:
-        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.gouraudTexturedTriangle(c0.p, c1.p, c2.p, GouraudCornerOf(c0), GouraudCornerOf(c1),
                                         GouraudCornerOf(c2), TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
                                         Textures.Texture, target);
@@ -312,7 +321,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
         break;
     case DoubleTextureMapping: {
         const DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture};
-        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.doubleTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
                                        EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, maps,
                                        target);
@@ -322,7 +331,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
     case BumpTextureMapping: {
         // The texture coordinates go twice: once for the bump map, once for the texture.
         const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes};
-        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             const MapCoord t0 = TexCoordOf(f.a), t1 = TexCoordOf(f.b), t2 = TexCoordOf(f.c);
             raster.bumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2),
                                      c0.z, c1.z, c2.z, t0, t1, t2, maps, target);
@@ -348,7 +357,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
         });
         break;
     case FlatFloatDepth:
-        ForEachFace(target, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
+        ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.flatTriangleFloat(c0.p, c1.p, c2.p, screen[f.a].z, screen[f.b].z, screen[f.c].z, FaceColourOf(f),
                                   target);
         });
@@ -362,21 +371,26 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target)
     }
 }
 
-// One band: cleared and drawn whole, or slice by slice.
-void DrawBand(const FaceJob& job, const RasterTarget& band)
+// One band: cleared and drawn whole, or slice by slice, each slice from its list of faces (or,
+// where the lists could not be stored, from all faces).
+void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
 {
     if (job.sliceRows == 0) {
         ClearBand(job, band);
         DrawFaces(job, band);
         return;
     }
+    SliceBins& bins = BandBins(k);
+    const bool binned = BinFaces(band, job.sliceRows, bins);
     const int32_t top = std::max<int32_t>(band.bandTop, 0), bottom = std::min<int32_t>(band.bandBottom, band.height);
-    for (int32_t y = top; y < bottom; y += job.sliceRows) {
+    uint32_t s = 0;
+    for (int32_t y = top; y < bottom; y += job.sliceRows, ++s) {
         RasterTarget slice = band;
         slice.bandTop = int16_t(y);
         slice.bandBottom = int16_t(std::min(y + job.sliceRows, bottom));
         ClearBand(job, slice);
-        DrawFaces(job, slice);
+        const SliceFaces list = binned ? bins.Slice(s) : SliceFaces{};
+        DrawFaces(job, slice, binned ? &list : nullptr);
     }
 }
 
@@ -467,6 +481,7 @@ void RenderFrame(const FrameSettings& settings)
     static const bool avx2 = ProcessorHasAvx2();
     FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, !blur, depthClear, 0,
                 avx2 && Drawing.avx2 ? &Avx2Raster : &Sse2Raster};
+    ReserveSliceBins(target, FrameThreads());
     // Nodes and the simple line draw outside the band-clipped rasterizers: one thread draws them.
     if (model == Nodes || model == SimpleLine) {
         ClearBand(job, target);
@@ -474,7 +489,9 @@ void RenderFrame(const FrameSettings& settings)
     } else {
         job.sliceRows = Drawing.slices ? ChooseSliceRows(model, target.height) : 0;
         DrawBands(target,
-                  [](void* context, const RasterTarget& band) { DrawBand(*static_cast<FaceJob*>(context), band); },
+                  [](void* context, const RasterTarget& band, int k) {
+                      DrawBand(*static_cast<FaceJob*>(context), band, k);
+                  },
                   &job);
     }
     DrawSegmentOutline(settings);

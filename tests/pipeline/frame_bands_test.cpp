@@ -149,9 +149,9 @@ TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
 }
 
 // Faces of middling height (the cube, 32 to 95 rows on average) are sliced in the bump,
-// Gouraud-textured and double-textured models alone, whose pixels cost the most; smaller ones in
-// none.
-TEST_F(FrameBandsTest, MiddlingFacesAreSlicedInTheCostlyModels)
+// Gouraud-textured and double-textured models alone, whose pixels cost the most; lower ones
+// (12 to 31 rows) in every triangle model, and the lowest in none.
+TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
 {
     FreeScreenBuffers();
     SetScreenGeometry(800, 500);
@@ -159,42 +159,51 @@ TEST_F(FrameBandsTest, MiddlingFacesAreSlicedInTheCostlyModels)
     FreeObjectArrays();
     MakeCube();
     Render = RenderState(); // the cube unturned, whatever the tests before left
-    // Zoom: the face height in the costly models' range, then below it.
-    for (const auto& [zoom, sliced] : {std::pair{50.0f, true}, std::pair{20.0f, false}}) {
+    // Zoom: eight of the twelve faces 2 x zoom rows high, the other four none.
+    enum Sliced { None, Costly, Every };
+    for (const auto& [zoom, sliced] : {std::pair{50.0f, Costly}, std::pair{20.0f, Every}, std::pair{8.0f, None}}) {
         Screen.ZoomScale = zoom;
         FrameSettings settings;
         settings.drawModel = FlatShading;
         RenderFrame(settings);
         for (uint8_t model = 0; model < DrawModelCount; ++model) {
+            const bool triangles = (model >= FlatShading && model <= BumpTextureMapping) || model == FlatFloatDepth;
             const bool costly = model == BumpMapping || model == BumpTextureMapping ||
                                 model == GouraudTextureMapping || model == DoubleTextureMapping;
-            EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0, sliced && costly)
+            EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
+                      (sliced == Costly && costly) || (sliced == Every && triangles))
                 << "zoom " << zoom << " model " << int(model);
         }
     }
 }
 
-// The cube, zoomed past a 400 x 400 view, is drawn in slices in every triangle model: sliced
-// frames, by one thread and by four, draw what whole bands draw.
+// The cube, zoomed past a 400 x 400 view, and the sphere, 300 rows high in faces of 12 to 31
+// rows, are drawn in slices in every triangle model, each slice from its own list of faces:
+// sliced frames, by one thread and by four, draw what whole bands draw.
 TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
 {
     FreeScreenBuffers();
     SetScreenGeometry(800, 500);
     ASSERT_TRUE(AllocateScreenBuffers());
+    auto compare = [&](const char* object) {
+        EveryModel([&](const FrameSettings& settings, const std::string& what) {
+            Drawing.slices = false;
+            const std::vector<uint32_t> whole = Frames(1, settings);
+            Drawing.slices = true;
+            const uint8_t model = settings.drawModel;
+            EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
+                      (model >= FlatShading && model <= BumpTextureMapping) || model == FlatFloatDepth)
+                << object << " " << what;
+            EXPECT_TRUE(Frames(1, settings) == whole) << object << " " << what;
+            EXPECT_TRUE(Frames(4, settings) == whole) << object << " " << what;
+        });
+    };
+    Screen.ZoomScale = 150.0f;
+    compare("sphere");
     Screen.ZoomScale = 330.0f;
     FreeObjectArrays();
     MakeCube();
-    EveryModel([&](const FrameSettings& settings, const std::string& what) {
-        Drawing.slices = false;
-        const std::vector<uint32_t> whole = Frames(1, settings);
-        Drawing.slices = true;
-        const uint8_t model = settings.drawModel;
-        EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
-                  (model >= FlatShading && model <= BumpTextureMapping) || model == FlatFloatDepth)
-            << what;
-        EXPECT_TRUE(Frames(1, settings) == whole) << what;
-        EXPECT_TRUE(Frames(4, settings) == whole) << what;
-    });
+    compare("cube");
 }
 
 // The sphere and the cube (drawn in slices), the rasterizers built for AVX2 and the baseline.
