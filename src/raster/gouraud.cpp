@@ -66,6 +66,75 @@ struct GouraudLanes {
 #endif
 };
 
+#ifdef TRIVOLTA_AVX2_TARGET
+// -------------------------------------------------------------------------------------------
+// The lanes of a span whose channels stay inside 0 .. 65535 (8.8) at both ends, and so at every
+// pixel between them: the wide groups step each channel as a 16-bit word, which holds the same
+// value as the 32-bit lane, and the pixels' bytes are the words' high bytes. `low` holds the
+// words blue, green, red, alpha of pixels 0, 1 (first half) and 4, 5 (second half), `high`
+// those of pixels 2, 3 and 6, 7, so that one pack of both gives the eight pixels in order. The
+// alpha word is 0xff00 and does not step.
+// -------------------------------------------------------------------------------------------
+struct GouraudWordLanes : GouraudLanes {
+    struct Wide8 {
+        __m256i z, low, high;
+        __m256i z8, words8;
+        __m128i z4, b4, g4, r4;
+
+        __m256i Pixels() const
+        {
+            return _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
+        }
+        void Advance()
+        {
+            z = _mm256_add_epi32(z, z8);
+            low = _mm256_add_epi16(low, words8);
+            high = _mm256_add_epi16(high, words8);
+        }
+        // The next four pixels (0 to 3) as 32-bit lanes: the words zero-extended.
+        GouraudWordLanes Narrow() const
+        {
+            const __m128i l = _mm256_castsi256_si128(low), h = _mm256_castsi256_si128(high);
+            const __m128i even = _mm_unpacklo_epi16(l, h), odd = _mm_unpackhi_epi16(l, h);
+            const __m128i bg = _mm_unpacklo_epi16(even, odd), ra = _mm_unpackhi_epi16(even, odd);
+            const __m128i zero = _mm_setzero_si128();
+            return {GouraudLanes{_mm256_castsi256_si128(z), _mm_unpacklo_epi16(bg, zero), _mm_unpackhi_epi16(bg, zero),
+                                 _mm_unpacklo_epi16(ra, zero), z4, b4, g4, r4}};
+        }
+    };
+    // The low words of blue and green in one 32-bit lane, of red and alpha in the other, then
+    // interleaved per pixel.
+    static void Words(__m256i b, __m256i g, __m256i r, __m256i a, __m256i& low, __m256i& high)
+    {
+        const __m256i bg = _mm256_blend_epi16(b, _mm256_slli_epi32(g, 16), 0xaa);
+        const __m256i ra = _mm256_blend_epi16(r, _mm256_slli_epi32(a, 16), 0xaa);
+        low = _mm256_unpacklo_epi32(bg, ra);
+        high = _mm256_unpackhi_epi32(bg, ra);
+    }
+    Wide8 Wide() const
+    {
+        Wide8 w{JoinSteps(z, z4), {}, {}, TwoSteps(z4), {}, z4, b4, g4, r4};
+        Words(JoinSteps(b, b4), JoinSteps(g, g4), JoinSteps(r, r4), _mm256_set1_epi32(0xff00), w.low, w.high);
+        __m256i steps, unused;
+        Words(TwoSteps(b4), TwoSteps(g4), TwoSteps(r4), _mm256_setzero_si256(), steps, unused);
+        w.words8 = steps;
+        return w;
+    }
+};
+
+// The word lanes save about eight instructions a group of eight and cost about thirty a span to
+// set up and check: they pay on spans of four such groups.
+constexpr int32_t WordLanesFromPixels = 32;
+
+// Whether every channel of a span's pixels lies inside 0 .. 65535: its first and its last pixel
+// do (the lanes step linearly between them).
+inline bool ChannelsFitWords(__m128i first, __m128i last)
+{
+    const __m128i high = _mm_setr_epi32(int32_t(0xffff0000u), int32_t(0xffff0000u), int32_t(0xffff0000u), 0);
+    return _mm_testz_si128(_mm_or_si128(first, last), high);
+}
+#endif
+
 // -------------------------------------------------------------------------------------------
 // One row of a Gouraud triangle from its two ends (either order), each a column and a vector
 // of blue, green, red and depth in 24.8: ends ordered, slopes over the whole span, then clipped
@@ -103,7 +172,13 @@ void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const
                            StartLanes<GreenLane>(start, slopesF), StartLanes<RedLane>(start, slopesF),
                            Broadcast<DepthLane>(slopes4),         Broadcast<BlueLane>(slopes4),
                            Broadcast<GreenLane>(slopes4),         Broadcast<RedLane>(slopes4)};
-        WalkSpanGroups(frame, depth, count >> 2, lanes);
+#ifdef TRIVOLTA_AVX2_TARGET
+        if (count >= WordLanesFromPixels && ChannelsFitWords(start, _mm_add_epi32(start, MultiplyLanes(slopes, count - 1)))) {
+            GouraudWordLanes words{lanes};
+            WalkSpanGroups(frame, depth, count >> 2, words);
+        } else
+#endif
+            WalkSpanGroups(frame, depth, count >> 2, lanes);
         const int32_t done = count & ~3;
         frame += done;
         depth += done;
