@@ -143,12 +143,6 @@ struct SharedPairLanes {
 };
 
 #ifdef TRIVOLTA_AVX2_TARGET
-// Shared-pair rows from this many pixels on take the groups of eight, fewer than WideSpanPixels
-// as one masked group: the four-pixel walk would leave rows below twelve pixels to single
-// pixels, each with its three dependent reads (measured on the meshes of 10000 faces, rows of
-// 6 to 9 pixels: a fifth fewer instructions, a tenth less time).
-constexpr int32_t SharedPairWidePixels = 4;
-
 // The shared-pair lanes in groups of eight (AVX2 build).
 struct SharedPairLanes8 {
     __m256i z, u, v, mu, mv;
@@ -202,7 +196,7 @@ template <bool SharedPair>
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
 #ifdef TRIVOLTA_AVX2_TARGET
-    if (SharedPair && span.count >= SharedPairWidePixels) {
+    if (SharedPair && span.count >= WideSpanPixels) {
         // Every pixel in groups of eight, the last group masked.
         const __m256i q0 = BothHalves(start0), q1 = BothHalves(start1);
         const __m256i dq0 = BothHalves(slopes0), dq1 = BothHalves(slopes1);
