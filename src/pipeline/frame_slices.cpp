@@ -16,15 +16,16 @@ namespace {
 // of 1520-pixel rows: 390 KB, most of a second-level cache), each pixel travels out once. Each
 // slice draws the faces of its list (BinFaces), and a face that spans several slices is set up
 // once for each. What pays, by the faces' mean height in rows of the view (measured on the
-// benchmark meshes, below): faces of 12 to 31 rows (the spheres and tori of 10000 faces, 19
-// rows) gain in every triangle model, the most where rows are short and each row's first
-// depth read came from the last-level cache (sphere: 8 to 20 %); faces of 32 to 95 rows (1024
-// faces, 60 rows: three set-ups a face) only in the bump, Gouraud-textured and double-textured
-// models, whose pixels cost the most; from SlicedFaceRows on (the heart, big faces) every
-// model. Smaller faces (64000 faces, 7 rows; 2 rows) draw no faster, mostly slower in slices:
-// consecutive faces touch the same lines, so the whole frame keeps them in the cache. The
-// point and line models gain nothing. The mean is taken over at most MeanSampleFaces faces
-// spread evenly over the object, so that choosing costs little for large objects.
+// benchmark meshes): faces of 12 to 31 rows (the spheres and tori of 10000 faces, 19 rows) gain
+// in every triangle model but the float-depth one (sphere 5 to 25 %, torus up to 20 %, in busy
+// minutes; float depth from 15 % faster to 15 % slower, as each slice sums the edges' float
+// depth over its rows above); faces of 32 to 95 rows (1024 faces, 60 rows: three set-ups a
+// face) only in the bump, Gouraud-textured and double-textured models, whose pixels cost the
+// most; from SlicedFaceRows on (the heart, big faces) every model. Smaller faces (64000 faces,
+// 7 rows; 2 rows) draw no faster, mostly slower, in slices: consecutive faces touch the same
+// lines, so the whole frame keeps them in the cache. The point and line models gain nothing.
+// The mean is taken over at most MeanSampleFaces faces spread evenly over the object, so that
+// choosing costs little for large objects.
 // ---------------------------------------------------------------------------------------------
 constexpr int32_t SliceRows = 32;
 constexpr int32_t SlicedSmallFaceRows = 12;
@@ -73,8 +74,9 @@ int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight)
     }
     const bool costly = drawModel == BumpMapping || drawModel == BumpTextureMapping ||
                         drawModel == GouraudTextureMapping || drawModel == DoubleTextureMapping;
+    const bool smallFaces = spanned < sampled * SlicedMiddleFaceRows && drawModel != FlatFloatDepth;
     const bool sliced = spanned >= sampled * SlicedSmallFaceRows &&
-                        (costly || spanned < sampled * SlicedMiddleFaceRows || spanned >= sampled * SlicedFaceRows);
+                        (costly || smallFaces || spanned >= sampled * SlicedFaceRows);
     return sliced ? SliceRows : 0;
 }
 

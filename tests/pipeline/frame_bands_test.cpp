@@ -150,7 +150,7 @@ TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
 
 // Faces of middling height (the cube, 32 to 95 rows on average) are sliced in the bump,
 // Gouraud-textured and double-textured models alone, whose pixels cost the most; lower ones
-// (12 to 31 rows) in every triangle model, and the lowest in none.
+// (12 to 31 rows) in every triangle model but the float-depth one, and the lowest in none.
 TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
 {
     FreeScreenBuffers();
@@ -160,7 +160,7 @@ TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
     MakeCube();
     Render = RenderState(); // the cube unturned, whatever the tests before left
     // Zoom: eight of the twelve faces 2 x zoom rows high, the other four none.
-    enum Sliced { None, Costly, Every };
+    enum Sliced { None, Costly, Every };  // Every: every triangle model but the float-depth one
     for (const auto& [zoom, sliced] : {std::pair{50.0f, Costly}, std::pair{20.0f, Every}, std::pair{8.0f, None}}) {
         Screen.ZoomScale = zoom;
         FrameSettings settings;
@@ -171,39 +171,41 @@ TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
             const bool costly = model == BumpMapping || model == BumpTextureMapping ||
                                 model == GouraudTextureMapping || model == DoubleTextureMapping;
             EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
-                      (sliced == Costly && costly) || (sliced == Every && triangles))
+                      (sliced == Costly && costly) || (sliced == Every && triangles && model != FlatFloatDepth))
                 << "zoom " << zoom << " model " << int(model);
         }
     }
 }
 
-// The cube, zoomed past a 400 x 400 view, and the sphere, 300 rows high in faces of 12 to 31
-// rows, are drawn in slices in every triangle model, each slice from its own list of faces:
-// sliced frames, by one thread and by four, draw what whole bands draw.
+// The cube, zoomed past a 400 x 400 view, is drawn in slices in every triangle model, and the
+// sphere, 300 rows high in faces of 12 to 31 rows, in all but the float-depth one, each slice
+// from its own list of faces: sliced frames, by one thread and by four, draw what whole bands
+// draw.
 TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
 {
     FreeScreenBuffers();
     SetScreenGeometry(800, 500);
     ASSERT_TRUE(AllocateScreenBuffers());
-    auto compare = [&](const char* object) {
+    auto compare = [&](const char* object, bool floatDepthSliced) {
         EveryModel([&](const FrameSettings& settings, const std::string& what) {
             Drawing.slices = false;
             const std::vector<uint32_t> whole = Frames(1, settings);
             Drawing.slices = true;
             const uint8_t model = settings.drawModel;
             EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
-                      (model >= FlatShading && model <= BumpTextureMapping) || model == FlatFloatDepth)
+                      (model >= FlatShading && model <= BumpTextureMapping) ||
+                          (model == FlatFloatDepth && floatDepthSliced))
                 << object << " " << what;
             EXPECT_TRUE(Frames(1, settings) == whole) << object << " " << what;
             EXPECT_TRUE(Frames(4, settings) == whole) << object << " " << what;
         });
     };
     Screen.ZoomScale = 150.0f;
-    compare("sphere");
+    compare("sphere", false);
     Screen.ZoomScale = 330.0f;
     FreeObjectArrays();
     MakeCube();
-    compare("cube");
+    compare("cube", true);
 }
 
 // The sphere and the cube (drawn in slices), the rasterizers built for AVX2 and the baseline.
