@@ -23,7 +23,9 @@ namespace {
 // face) only in the bump, Gouraud-textured and double-textured models, whose pixels cost the
 // most; from SlicedFaceRows on (the heart, big faces) every model. Smaller faces (64000 faces,
 // 7 rows; 2 rows) draw no faster, mostly slower, in slices: consecutive faces touch the same
-// lines, so the whole frame keeps them in the cache. The point and line models gain nothing.
+// lines, so the whole frame keeps them in the cache; but for the bump-and-texture model, whose
+// pixels cost the most, the sphere of 64000 faces draws a tenth faster in slices (the torus
+// the same either way; tiny_64k a tenth slower). The point and line models gain nothing.
 // The mean is taken over at most MeanSampleFaces faces spread evenly over the object, so that
 // choosing costs little for large objects.
 // ---------------------------------------------------------------------------------------------
@@ -31,6 +33,7 @@ constexpr int32_t SliceRows = 32;
 constexpr int32_t SlicedSmallFaceRows = 12;
 constexpr int32_t SlicedMiddleFaceRows = 32; // from here to SlicedFaceRows: the costly models only
 constexpr int32_t SlicedFaceRows = 96;
+constexpr int32_t SlicedBumpTextureFaceRows = 4; // the costliest pixels: 64000 faces too
 constexpr uint32_t MeanSampleFaces = 4096;
 
 int32_t CornerRow(uint16_t vertex) { return PackedY(Object.ScreenCorners[vertex].point); }
@@ -75,8 +78,9 @@ int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight)
     const bool costly = drawModel == BumpMapping || drawModel == BumpTextureMapping ||
                         drawModel == GouraudTextureMapping || drawModel == DoubleTextureMapping;
     const bool smallFaces = spanned < sampled * SlicedMiddleFaceRows && drawModel != FlatFloatDepth;
-    const bool sliced = spanned >= sampled * SlicedSmallFaceRows &&
-                        (costly || smallFaces || spanned >= sampled * SlicedFaceRows);
+    const bool sliced = drawModel == BumpTextureMapping ? spanned >= sampled * SlicedBumpTextureFaceRows
+                                                        : spanned >= sampled * SlicedSmallFaceRows &&
+                                                              (costly || smallFaces || spanned >= sampled * SlicedFaceRows);
     return sliced ? SliceRows : 0;
 }
 

@@ -150,7 +150,8 @@ TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
 
 // Faces of middling height (the cube, 32 to 95 rows on average) are sliced in the bump,
 // Gouraud-textured and double-textured models alone, whose pixels cost the most; lower ones
-// (12 to 31 rows) in every triangle model but the float-depth one, and the lowest in none.
+// (12 to 31 rows) in every triangle model but the float-depth one, lower still (4 to 11) in
+// the bump-and-texture model alone, and the lowest in none.
 TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
 {
     FreeScreenBuffers();
@@ -160,8 +161,9 @@ TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
     MakeCube();
     Render = RenderState(); // the cube unturned, whatever the tests before left
     // Zoom: eight of the twelve faces 2 x zoom rows high, the other four none.
-    enum Sliced { None, Costly, Every };  // Every: every triangle model but the float-depth one
-    for (const auto& [zoom, sliced] : {std::pair{50.0f, Costly}, std::pair{20.0f, Every}, std::pair{8.0f, None}}) {
+    enum Sliced { None, Costliest, Costly, Every }; // Every: every triangle model but the float-depth one
+    for (const auto& [zoom, sliced] : {std::pair{50.0f, Costly}, std::pair{20.0f, Every}, std::pair{8.0f, Costliest},
+                                       std::pair{2.0f, None}}) {
         Screen.ZoomScale = zoom;
         FrameSettings settings;
         settings.drawModel = FlatShading;
@@ -171,7 +173,8 @@ TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
             const bool costly = model == BumpMapping || model == BumpTextureMapping ||
                                 model == GouraudTextureMapping || model == DoubleTextureMapping;
             EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
-                      (sliced == Costly && costly) || (sliced == Every && triangles && model != FlatFloatDepth))
+                      (sliced == Costliest && model == BumpTextureMapping) || (sliced == Costly && costly) ||
+                          (sliced == Every && triangles && model != FlatFloatDepth))
                 << "zoom " << zoom << " model " << int(model);
         }
     }
