@@ -113,10 +113,12 @@ desktop_run() {
 }
 
 # desktop_window TITLE: prints the id of the first mapped window with exactly that title, waiting
-# 20 s at most. (xwininfo reads titles of every text type; this xdotool misses UTF-8 ones.)
+# 60 s at most (a loaded machine starts a sanitizer or Wine build slowly); when none appears,
+# says on standard error whether the program still runs and what it printed. (xwininfo reads
+# titles of every text type; this xdotool misses UTF-8 ones.)
 desktop_window() {
     local id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         for id in $(xwininfo -root -tree 2> /dev/null | awk -v t=" \"$1\": " 'index($0, t) {print $1}'); do
             if xwininfo -id "$id" 2> /dev/null | grep -q "Map State: IsViewable"; then
                 echo "$id"
@@ -125,6 +127,10 @@ desktop_window() {
         done
         sleep 0.1
     done
+    {
+        echo "no window \"$1\"; the program $([ -n "$app_pid" ] && kill -0 "$app_pid" 2> /dev/null && echo "still runs" || echo "has ended")"
+        [ -n "$app_name" ] && tail -n 5 "$scratch/$app_name.stderr" 2> /dev/null
+    } >&2
     return 1
 }
 
