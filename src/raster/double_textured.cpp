@@ -5,6 +5,9 @@
 #include "raster/texel_index.h"
 #include "raster/texel_product.h"
 #include "raster/triangle_setup.h"
+#ifdef TRIVOLTA_AVX2_TARGET
+#include "raster/wide_lanes.h"
+#endif
 
 namespace {
 
@@ -87,6 +90,36 @@ struct DoubleTexturedWideLanes {
         v = _mm256_add_epi32(v, v4);
     }
 };
+
+// A row of four to seven pixels as one masked group of eight (AVX2 build): lanes 0 to 3 hold
+// what the four-pixel group gives, lanes 4 to 7 what the single pixels after it give, and the
+// single pixels' scalar reads and products are gone.
+struct DoubleTexturedShortRow {
+    __m256i z, u, v, mu, mv;
+    DoubleTexturedMaps maps;
+
+    DoubleTexturedShortRow(int32_t z0, int32_t dz, __m128i q, __m128i dq, const DoubleTexturedMaps& m)
+        : z(ShortRowLanes8(_mm256_set1_epi32(z0), _mm256_set1_epi32(dz))), maps(m)
+    {
+        const __m256i q8 = BothHalves(q), dq8 = BothHalves(dq);
+        u = ShortRowLanes8(_mm256_shuffle_epi32(q8, 0x00), _mm256_shuffle_epi32(dq8, 0x00));
+        v = ShortRowLanes8(_mm256_shuffle_epi32(q8, 0x55), _mm256_shuffle_epi32(dq8, 0x55));
+        mu = ShortRowLanes8(_mm256_shuffle_epi32(q8, 0xAA), _mm256_shuffle_epi32(dq8, 0xAA));
+        mv = ShortRowLanes8(_mm256_shuffle_epi32(q8, 0xFF), _mm256_shuffle_epi32(dq8, 0xFF));
+    }
+
+    static __m256i Indices(__m256i column, __m256i row)
+    {
+        return _mm256_and_si256(_mm256_add_epi32(_mm256_slli_epi32(_mm256_srai_epi32(row, 8), 9), _mm256_srai_epi32(column, 8)),
+                                _mm256_set1_epi32(int32_t(MapIndexBits)));
+    }
+
+    __m256i Pixels() const
+    {
+        return TexelProducts8(GatherTexels8(maps.texture, Indices(u, v)),
+                              GatherTexels8(maps.environmentMap, Indices(mu, mv)));
+    }
+};
 #endif
 
 // -------------------------------------------------------------------------------------------
@@ -112,6 +145,12 @@ struct DoubleTexturedWideLanes {
     const int32_t offset = int32_t(y) * target.width + span.left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
+#ifdef TRIVOLTA_AVX2_TARGET
+    if (count >= 4 && count < 8) {
+        DrawLastDepthGroup8(frame, depth, count, target.width - span.left, DoubleTexturedShortRow(z, dz, q, dq, maps));
+        return;
+    }
+#endif
     if (count >= 4) {
 #ifdef TRIVOLTA_AVX2_TARGET
         DoubleTexturedWideLanes lanes(z, dz, q, dq, maps);

@@ -5,6 +5,9 @@
 #include "raster/texel_index.h"
 #include "raster/texel_product.h"
 #include "raster/triangle_setup.h"
+#ifdef TRIVOLTA_AVX2_TARGET
+#include "raster/wide_lanes.h"
+#endif
 
 namespace {
 
@@ -152,6 +155,33 @@ struct GouraudTexturedWideLanes {
     __m128i Pair0() const { return _mm_unpacklo_epi32(_mm256_castsi256_si128(uv), _mm256_extracti128_si256(uv, 1)); }
 };
 
+// A row of four to seven pixels as one masked group of eight (AVX2 build), every lane exactly at
+// start + i * slope as the four-pixel group and the single pixels after it hold it: the single
+// pixels' scalar reads and products are gone.
+struct GouraudTexturedShortRow {
+    __m256i z, b, g, r, u, v;
+    const uint32_t* texture;
+
+    GouraudTexturedShortRow(__m128i bgrz, __m128i dbgrz, __m128i uv, __m128i duv, const uint32_t* map)
+        : z(ExactStartLanes8<3>(BothHalves(bgrz), BothHalves(dbgrz))),
+          b(ExactStartLanes8<0>(BothHalves(bgrz), BothHalves(dbgrz))),
+          g(ExactStartLanes8<1>(BothHalves(bgrz), BothHalves(dbgrz))),
+          r(ExactStartLanes8<2>(BothHalves(bgrz), BothHalves(dbgrz))),
+          u(ExactStartLanes8<0>(BothHalves(uv), BothHalves(duv))),
+          v(ExactStartLanes8<1>(BothHalves(uv), BothHalves(duv))), texture(map)
+    {
+    }
+
+    // As the four-pixel lanes' Pixels, eight at once.
+    __m256i Pixels() const
+    {
+        const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_slli_epi32(_mm256_srai_epi32(v, 8), 9), _mm256_srai_epi32(u, 8)),
+                                               _mm256_set1_epi32(int32_t(MapIndexBits)));
+        return _mm256_or_si256(TexelProducts8(GatherTexels8(texture, index), PackChannelPixels(b, g, r)),
+                               _mm256_set1_epi32(int32_t(0xff000000u)));
+    }
+};
+
 // The groups of a row of at least four pixels; frame and depth, bgrz and uv are left at the
 // first pixel after them.
 template <bool Words>
@@ -200,6 +230,13 @@ template <bool Words>
     const int32_t offset = int32_t(y) * target.width + span.left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
+#ifdef TRIVOLTA_AVX2_TARGET
+    if (span.count >= 4 && span.count < 8) {
+        DrawLastDepthGroup8(frame, depth, span.count, target.width - span.left,
+                            GouraudTexturedShortRow(bgrz, dbgrz, uv, duv, texture));
+        return;
+    }
+#endif
     if (span.count >= 4) {
 #ifdef TRIVOLTA_AVX2_TARGET
         if (LightFitsWords(bgrz, dbgrz, span.count))

@@ -77,17 +77,11 @@ template <class Lanes>
     }
 }
 
+// The last group alone: its first `count` lanes (1 to 7) lie in the span.
 template <class Lanes>
-[[gnu::always_inline]] inline void WalkDepthGroups8(uint32_t* frame, int32_t* depth, int32_t count, int32_t room,
-                                                    Lanes& lanes)
+[[gnu::always_inline]] inline void DrawLastDepthGroup8(uint32_t* frame, int32_t* depth, int32_t count, int32_t room,
+                                                       const Lanes& lanes)
 {
-    for (; count >= 8; count -= 8, room -= 8, frame += 8, depth += 8) {
-        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
-        DrawDepthGroup8(frame, depth, stored, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
-        lanes.Advance();
-    }
-    if (count == 0)
-        return;
     const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     if (room >= 8) {
         const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
@@ -100,4 +94,29 @@ template <class Lanes>
         _mm256_maskstore_epi32(reinterpret_cast<int*>(frame), pass, lanes.Pixels());
         _mm256_maskstore_epi32(depth, pass, lanes.z);
     }
+}
+
+template <class Lanes>
+[[gnu::always_inline]] inline void WalkDepthGroups8(uint32_t* frame, int32_t* depth, int32_t count, int32_t room,
+                                                    Lanes& lanes)
+{
+    for (; count >= 8; count -= 8, room -= 8, frame += 8, depth += 8) {
+        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+        DrawDepthGroup8(frame, depth, stored, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
+        lanes.Advance();
+    }
+    if (count != 0)
+        DrawLastDepthGroup8(frame, depth, count, room, lanes);
+}
+
+// Lanes 0 to 3 as a four-pixel group starts them (start plus the rounded single-precision
+// product of the slope and 0 to 3), lanes 4 to 7 as the single pixels after that group (start
+// plus 4 to 7 times the slope exactly, wrapping): a row of four to seven pixels drawn as one
+// masked group of eight. Start and slope in every lane.
+inline __m256i ShortRowLanes8(__m256i start, __m256i slope)
+{
+    const __m256i rounded = _mm256_cvtps_epi32(
+        _mm256_mul_ps(_mm256_cvtepi32_ps(slope), _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f)));
+    const __m256i exact = _mm256_mullo_epi32(slope, _mm256_setr_epi32(0, 0, 0, 0, 4, 5, 6, 7));
+    return _mm256_add_epi32(start, _mm256_blend_epi32(rounded, exact, 0xF0));
 }
