@@ -108,16 +108,10 @@ struct DoubleTexturedShortRow {
         mv = ShortRowLanes8(_mm256_shuffle_epi32(q8, 0xFF), _mm256_shuffle_epi32(dq8, 0xFF));
     }
 
-    static __m256i Indices(__m256i column, __m256i row)
-    {
-        return _mm256_and_si256(_mm256_add_epi32(_mm256_slli_epi32(_mm256_srai_epi32(row, 8), 9), _mm256_srai_epi32(column, 8)),
-                                _mm256_set1_epi32(int32_t(MapIndexBits)));
-    }
-
     __m256i Pixels() const
     {
-        return TexelProducts8(GatherTexels8(maps.texture, Indices(u, v)),
-                              GatherTexels8(maps.environmentMap, Indices(mu, mv)));
+        return TexelProducts8(GatherTexels8(maps.texture, TexelIndices8(u, v)),
+                              GatherTexels8(maps.environmentMap, TexelIndices8(mu, mv)));
     }
 };
 #endif

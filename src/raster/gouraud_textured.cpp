@@ -175,9 +175,7 @@ struct GouraudTexturedShortRow {
     // As the four-pixel lanes' Pixels, eight at once.
     __m256i Pixels() const
     {
-        const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_slli_epi32(_mm256_srai_epi32(v, 8), 9), _mm256_srai_epi32(u, 8)),
-                                               _mm256_set1_epi32(int32_t(MapIndexBits)));
-        return _mm256_or_si256(TexelProducts8(GatherTexels8(texture, index), PackChannelPixels(b, g, r)),
+        return _mm256_or_si256(TexelProducts8(GatherTexels8(texture, TexelIndices8(u, v)), PackChannelPixels(b, g, r)),
                                _mm256_set1_epi32(int32_t(0xff000000u)));
     }
 };

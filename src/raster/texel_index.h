@@ -30,4 +30,11 @@ inline __m128i TexelsAt(const uint32_t* map, __m128i index)
     return _mm_setr_epi32(int32_t(map[uint32_t(low)]), int32_t(map[low >> 32]), int32_t(map[uint32_t(high)]),
                           int32_t(map[high >> 32]));
 }
+
+// Eight indices at once.
+inline __m256i TexelIndices8(__m256i column, __m256i row)
+{
+    return _mm256_and_si256(_mm256_add_epi32(_mm256_slli_epi32(_mm256_srai_epi32(row, 8), 9), _mm256_srai_epi32(column, 8)),
+                            _mm256_set1_epi32(int32_t(MapIndexBits)));
+}
 #endif
