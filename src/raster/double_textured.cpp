@@ -140,7 +140,7 @@ struct DoubleTexturedShortRow {
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
 #ifdef TRIVOLTA_AVX2_TARGET
-    if (count >= 4 && count < 8) {
+    if (count >= WideSpanPixels && count < 8) {
         DrawLastDepthGroup8(frame, depth, count, target.width - span.left, DoubleTexturedShortRow(z, dz, q, dq, maps));
         return;
     }

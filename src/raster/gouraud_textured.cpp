@@ -229,7 +229,7 @@ template <bool Words>
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
 #ifdef TRIVOLTA_AVX2_TARGET
-    if (span.count >= 4 && span.count < 8) {
+    if (span.count >= WideSpanPixels && span.count < 8) {
         DrawLastDepthGroup8(frame, depth, span.count, target.width - span.left,
                             GouraudTexturedShortRow(bgrz, dbgrz, uv, duv, texture));
         return;
