@@ -3,6 +3,7 @@
 #include <cstring>
 #include <emmintrin.h>
 
+#include "pipeline/drawn_regions.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/screen.h"
 
@@ -38,6 +39,7 @@ static void MotionBlurPass(uint32_t* pixels, uint32_t width, uint32_t height)
 
 void MotionBlur(int passes)
 {
+    ForgetDrawnPicture();
     for (int i = 0; i < passes; ++i)
         MotionBlurPass(Screen.FrameBuffer, Screen.ViewWidth, Screen.ViewHeight);
 }

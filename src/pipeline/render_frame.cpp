@@ -8,6 +8,7 @@
 #include "objects/object_arrays.h"
 #include "math/round_even.h"
 #include "pipeline/bump_slopes_cache.h"
+#include "pipeline/drawn_regions.h"
 #include "pipeline/frame_bands.h"
 #include "pipeline/frame_slices.h"
 #include "pipeline/screen.h"
@@ -123,16 +124,21 @@ CornerValue CornerValueOf(uint8_t drawModel)
 // Every vertex's rounded screen point and depth and, where the model reads one, its light-map
 // texel or environment coordinate: formed once per vertex instead of once per face corner
 // (each vertex of a closed mesh has about six faces). The values are those each corner would
-// form for itself.
+// form for itself. Returns the rectangle of the view the corners' faces and edges may draw.
 // ---------------------------------------------------------------------------------------------
-void FormScreenCorners(uint8_t drawModel)
+PixelRect FormScreenCorners(uint8_t drawModel)
 {
     const CornerValue kind = CornerValueOf(drawModel);
     const Vec3* screen = Object.ScreenVertices;
     const Vec3* normals = Object.RotatedNormals;
     ScreenCorner* corners = Object.ScreenCorners;
+    int32_t minX = INT16_MAX, maxX = INT16_MIN, minY = INT16_MAX, maxY = INT16_MIN;
     for (uint32_t i = 0, n = Object.VertexCount; i < n; ++i) {
         const int16_t x = RoundScreen(screen[i].x), y = RoundScreen(screen[i].y);
+        minX = std::min<int32_t>(minX, x);
+        maxX = std::max<int32_t>(maxX, x);
+        minY = std::min<int32_t>(minY, y);
+        maxY = std::max<int32_t>(maxY, y);
         uint32_t value = 0;
         if (kind == CornerValue::LightTexel)
             value = Lighting.LightMap[MapIndexOfCoord(MapCoordOfNormal(normals[i]))];
@@ -140,6 +146,7 @@ void FormScreenCorners(uint8_t drawModel)
             value = MapCoordOfNormal(normals[i]);
         corners[i] = ScreenCorner{MakePackedPoint(x, y), RoundScreen(screen[i].z), value};
     }
+    return DrawnBounds(minX, maxX, minY, maxY, Screen.ViewWidth, Screen.ViewHeight);
 }
 
 // The environment coordinate of a corner: its rotated normal by the map lookup rule.
@@ -244,29 +251,20 @@ inline uint32_t FaceColourOf(const Face& f)
 struct FaceJob {
     uint8_t drawModel;
     const uint32_t* bumpSlopes;
-    bool clearPicture; // false: the blurred picture stays
-    uint32_t depthClear;
+    PixelRect pictureClear; // what the frames before drew; empty: the blurred picture stays
+    PixelRect depthClear;
+    uint32_t depthFar;
     int32_t sliceRows; // > 0: the band is cleared and drawn slice by slice of this many rows
     const RasterKernels* raster;
 };
 
 // The band's rows of the picture (to 0, unless blurred) and of the depth (to the model's far
-// value).
+// value), of the rectangles the frames before may have drawn.
 void ClearBand(const FaceJob& job, const RasterTarget& band)
 {
     const int32_t top = band.bandTop, bottom = band.bandBottom < band.height ? band.bandBottom : band.height;
-    if (bottom <= top)
-        return;
-    const size_t first = size_t(top) * band.width, pixels = size_t(bottom - top) * band.width;
-    if (job.clearPicture)
-        std::memset(band.frame + first, 0, pixels * 4);
-    int32_t* const depth = band.depth + first;
-    const __m128i clear = _mm_set1_epi32(int32_t(job.depthClear));
-    size_t i = 0;
-    for (; i + 4 <= pixels; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + i), clear);
-    for (; i < pixels; ++i)
-        depth[i] = int32_t(job.depthClear);
+    FillRectRows(band.frame, band.width, job.pictureClear, top, bottom, 0);
+    FillRectRows(reinterpret_cast<uint32_t*>(band.depth), band.width, job.depthClear, top, bottom, job.depthFar);
 }
 
 // The faces of one band or slice: every face, or a slice's list.
@@ -416,11 +414,12 @@ inline float Clamp(float v, float lo, float hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-void DrawSegmentOutline(const FrameSettings& s)
+// Returns the rectangle of the view it drew.
+PixelRect DrawSegmentOutline(const FrameSettings& s)
 {
     uint32_t first, last;
     if (!SegmentRange(s, first, last))
-        return;
+        return PixelRect{};
     const Vec3* v = Object.ScreenVertices;
     float minX = v[first].x, maxX = v[first].x, minY = v[first].y, maxY = v[first].y;
     for (uint32_t i = first + 1; i <= last; ++i) {
@@ -433,8 +432,11 @@ void DrawSegmentOutline(const FrameSettings& s)
     const float loY = Screen.ViewClampLowerY, hiY = Screen.ViewClampUpperY;
     Draw2D.DrawTarget = Screen.FrameBuffer;
     Draw2D.DrawPitch = Screen.ViewWidth;
-    DrawRect(int16_t(lrintf(Clamp(minX, loX, hiX))), int16_t(lrintf(Clamp(minY, loY, hiY))),
-             int16_t(lrintf(Clamp(maxX, loX, hiX))), int16_t(lrintf(Clamp(maxY, loY, hiY))));
+    const int16_t left = int16_t(lrintf(Clamp(minX, loX, hiX))), top = int16_t(lrintf(Clamp(minY, loY, hiY)));
+    const int16_t right = int16_t(lrintf(Clamp(maxX, loX, hiX))), bottom = int16_t(lrintf(Clamp(maxY, loY, hiY)));
+    DrawRect(left, top, right, bottom);
+    return DrawnBounds(std::min(left, right), std::max(left, right), std::min(top, bottom), std::max(top, bottom),
+                       Screen.ViewWidth, Screen.ViewHeight);
 }
 
 } // namespace
@@ -474,12 +476,13 @@ void RenderFrame(const FrameSettings& settings)
         s.z = s.z + pz;
     }
 
-    FormScreenCorners(settings.drawModel);
+    const PixelRect drawn = FormScreenCorners(settings.drawModel);
     const RasterTarget target{Screen.FrameBuffer, Screen.DepthBuffer, Screen.ViewWidth, Screen.ViewHeight};
     const uint8_t model = settings.drawModel;
     const bool bump = model == BumpMapping || model == BumpTextureMapping;
     static const bool avx2 = ProcessorHasAvx2();
-    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, !blur, depthClear, 0,
+    const FrameClears clears = ClearsForFrame(target, !blur, depthClear, Drawing.clearDrawnOnly);
+    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, 0,
                 avx2 && Drawing.avx2 ? &Avx2Raster : &Sse2Raster};
     ReserveSliceBins(target, FrameThreads());
     // Nodes and the simple line draw outside the band-clipped rasterizers: one thread draws them.
@@ -494,5 +497,8 @@ void RenderFrame(const FrameSettings& settings)
                   },
                   &job);
     }
-    DrawSegmentOutline(settings);
+    const PixelRect outline = DrawSegmentOutline(settings);
+    // The nodes and the simple line leave the depth as cleared.
+    const bool depthDrawn = model != Nodes && model != SimpleLine;
+    RecordDrawnRegions(target, !blur, UniteRects(drawn, outline), depthDrawn ? drawn : PixelRect{}, depthClear);
 }

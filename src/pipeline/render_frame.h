@@ -36,6 +36,7 @@ struct FrameSettings {
 struct FrameDrawing {
     bool slices = true; // bands of few, tall faces cleared and drawn in slices of rows
     bool avx2 = true;   // the rasterizers built for AVX2, where the processor has it
+    bool clearDrawnOnly = true; // a frame clears what the frame before drew, not both buffers whole
 };
 extern FrameDrawing Drawing;
 

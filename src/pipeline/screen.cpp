@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "pipeline/drawn_regions.h"
+
 ScreenState Screen;
 
 static constexpr size_t BufferGuardBytes = 16;
@@ -36,6 +38,7 @@ bool AllocateScreenBuffers()
         std::free(depth);
         return false;
     }
+    ForgetDrawnRegions(); // the depth is 0, not a far value
     Screen.FrameBuffer = reinterpret_cast<uint32_t*>(frame + BufferGuardBytes);
     Screen.DepthBuffer = reinterpret_cast<int32_t*>(depth + BufferGuardBytes);
     return true;
@@ -49,4 +52,5 @@ void FreeScreenBuffers()
         std::free(reinterpret_cast<uint8_t*>(Screen.DepthBuffer) - BufferGuardBytes);
     Screen.FrameBuffer = nullptr;
     Screen.DepthBuffer = nullptr;
+    ForgetDrawnRegions();
 }

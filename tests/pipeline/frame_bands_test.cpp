@@ -1,7 +1,8 @@
 // Frames drawn by four threads, band by band, against frames drawn by one, frames of large faces
-// drawn in slices against frames drawn whole, and frames of the rasterizers built for AVX2
-// against the baseline build: the same picture and depth in every drawing model, with and
-// without motion blur.
+// drawn in slices against frames drawn whole, frames of the rasterizers built for AVX2 against
+// the baseline build, and frames that clear only what the frame before drew against frames that
+// clear both buffers whole: the same picture and depth in every drawing model, with and without
+// motion blur.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "objects/object_arrays.h"
+#include "pipeline/drawn_regions.h"
 #include "pipeline/frame_bands.h"
 #include "pipeline/frame_slices.h"
 #include "pipeline/render_frame.h"
@@ -97,6 +99,7 @@ protected:
         const size_t pixels = size_t(Screen.ViewWidth) * Screen.ViewHeight;
         for (size_t i = 0; i < pixels; ++i)
             Screen.FrameBuffer[i] = (i / 7) % 3 ? 0x00406080u : 0x00ffffffu;
+        ForgetDrawnRegions();
         Render = RenderState();
         Render.RotationAngles[0] = 20;
         for (int frame = 0; frame < 3; ++frame) {
@@ -229,4 +232,112 @@ TEST_F(FrameBandsTest, TheAvx2BuildDrawsWhatTheBaselineDraws)
     FreeObjectArrays();
     MakeCube();
     compare("cube");
+}
+
+namespace {
+
+// One frame of a sequence and what changes before it.
+struct FrameStep {
+    uint8_t model;
+    float zoom;
+    int32_t dx = 0, dy = 0; // the projection centre moved from the view's centre
+    bool blur = false;
+    int threads = 1;
+    char change = 0; // 'c' the cube, 's' the sphere, 'v' a view of another size, 'o' a segment outlined
+};
+
+// The object shrinks and grows (past the view, and past the 16-bit screen coordinates), moves
+// (across the borders and off the view), changes drawing model (between the integer and the
+// float far value), motion blur, thread count, object and view size, and gets a segment outline.
+const FrameStep FrameSequence[] = {
+    {FlatShading, 150}, {FlatShading, 45}, {GouraudShading, 30, 70, 30}, {FlatFloatDepth, 30, 70, 30},
+    {FlatShading, 20, -80, -40}, {Nodes, 20}, {SimpleLine, 35}, {GouraudLine, 15, -100, -50},
+    {EnvironmentMapping, 25, 0, 0, true}, {BumpMapping, 25, 20, 0, true}, {TextureMapping, 12},
+    {GouraudTextureMapping, 60, 0, 0, false, 3}, {DoubleTextureMapping, 6, 40, 40, false, 3},
+    {BumpTextureMapping, 300}, {TexturedLineEnv, 14}, {TexturedLine, 14, 90, -45},
+    {FlatShading, 25, 0, 0, false, 1, 'c'}, {FlatFloatDepth, 15, 50, 20}, {FlatShading, 12000},
+    {FlatFloatDepth, 20000, 0, 0, false, 4}, {FlatShading, 20, 5000}, {FlatShading, 20},
+    {GouraudShading, 30, 0, 0, false, 1, 'v'}, {Nodes, 30, 0, 0, false, 1, 'o'}, {FlatShading, 10, -30, 10},
+    {FlatShading, 30, 0, 0, true, 1, 's'}, {Nodes, 30}, {FlatShading, 8}, {SimpleLine, 8, 0, 0, true},
+    {GouraudShading, 20},
+};
+
+} // namespace
+
+// Frames that clear only what the frame before drew give every picture and depth that frames
+// clearing both buffers whole give, and leave the picture 0 and the depth its far value outside
+// the rectangles they record.
+TEST_F(FrameBandsTest, ClearingWhatWasDrawnDrawsWhatWholeClearsDraw)
+{
+    auto run = [&](bool drawnOnly) {
+        Drawing.clearDrawnOnly = drawnOnly;
+        FreeScreenBuffers();
+        SetScreenGeometry(600, 200);
+        EXPECT_TRUE(AllocateScreenBuffers());
+        FreeObjectArrays();
+        MakeSphere();
+        Render = RenderState();
+        FrameSettings settings;
+        std::vector<std::vector<uint32_t>> frames;
+        int partial = 0;
+        for (const FrameStep& step : FrameSequence) {
+            const size_t at = frames.size();
+            if (step.change == 'c' || step.change == 's') {
+                FreeObjectArrays();
+                step.change == 'c' ? MakeCube() : MakeSphere();
+            } else if (step.change == 'v') {
+                FreeScreenBuffers();
+                SetScreenGeometry(700, 260);
+                EXPECT_TRUE(AllocateScreenBuffers());
+            } else if (step.change == 'o') {
+                settings.currentObjectOption = 4;
+                settings.segmentVertexCount = 4;
+            }
+            const uint16_t w = Screen.ViewWidth, h = Screen.ViewHeight;
+            Screen.ZoomScale = step.zoom;
+            Screen.ProjectionCenter[0] = w / 2 + step.dx;
+            Screen.ProjectionCenter[1] = h / 2 + step.dy;
+            settings.drawModel = step.model;
+            settings.motionBlurOption = step.blur ? 0 : 1;
+            EXPECT_TRUE(SetFrameThreads(step.threads));
+            RenderFrame(settings);
+            for (int32_t& angle : Render.RotationAngles)
+                angle = (angle + 7 + int32_t(at)) & 255;
+            const size_t pixels = size_t(w) * h;
+            frames.emplace_back(Screen.FrameBuffer, Screen.FrameBuffer + pixels);
+            frames.back().insert(frames.back().end(), Screen.DepthBuffer, Screen.DepthBuffer + pixels);
+            if (!drawnOnly)
+                continue;
+            const DrawnRegionState& d = DrawnRegions;
+            EXPECT_EQ(d.pictureKnown, !step.blur) << "frame " << at;
+            const uint32_t far = step.model == FlatFloatDepth ? DepthFarFloatBits : uint32_t(DepthFar);
+            EXPECT_EQ(d.depthFar, far) << "frame " << at;
+            auto inside = [](const PixelRect& r, int32_t x, int32_t y) {
+                return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            };
+            size_t strayPicture = 0, strayDepth = 0;
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    const size_t i = size_t(y) * w + x;
+                    strayPicture += d.pictureKnown && !inside(d.pictureRect, x, y) && Screen.FrameBuffer[i] != 0;
+                    strayDepth += !inside(d.depthRect, x, y) && uint32_t(Screen.DepthBuffer[i]) != far;
+                }
+            EXPECT_EQ(strayPicture, 0u) << "frame " << at;
+            EXPECT_EQ(strayDepth, 0u) << "frame " << at;
+            const PixelRect& r = d.pictureRect;
+            partial += d.pictureKnown && size_t(r.right - r.left) * size_t(r.bottom - r.top) < pixels / 2;
+        }
+        if (drawnOnly)
+            EXPECT_GT(partial, 10) << "too few frames drew into a small part of the view";
+        return frames;
+    };
+    const std::vector<std::vector<uint32_t>> whole = run(false), drawn = run(true);
+    ASSERT_EQ(whole.size(), drawn.size());
+    size_t lit = 0;
+    for (size_t k = 0; k < whole.size(); ++k) {
+        EXPECT_TRUE(whole[k] == drawn[k]) << "frame " << k;
+        for (size_t i = 0; i < whole[k].size() / 2; ++i)
+            lit += whole[k][i] != 0;
+    }
+    EXPECT_GT(lit, 10000u);
 }

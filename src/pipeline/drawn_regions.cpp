@@ -1,0 +1,117 @@
+#include "pipeline/drawn_regions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <emmintrin.h>
+
+DrawnRegionState DrawnRegions;
+
+namespace {
+
+PixelRect WholeView(const RasterTarget& target)
+{
+    return PixelRect{0, 0, int32_t(target.width), int32_t(target.height)};
+}
+
+bool SameBuffers(const RasterTarget& target)
+{
+    const DrawnRegionState& d = DrawnRegions;
+    return d.frame == target.frame && d.depth == target.depth && d.width == target.width &&
+           d.height == target.height;
+}
+
+// The lines walk at most to their ends and the triangles' edges stay between their corners
+// within a pixel of truncation; two pixels leave room for both.
+constexpr int32_t DrawnMargin = 2;
+
+} // namespace
+
+PixelRect UniteRects(const PixelRect& a, const PixelRect& b)
+{
+    if (a.Empty())
+        return b;
+    if (b.Empty())
+        return a;
+    return PixelRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                     std::max(a.bottom, b.bottom)};
+}
+
+PixelRect DrawnBounds(int32_t minX, int32_t maxX, int32_t minY, int32_t maxY, uint16_t width, uint16_t height)
+{
+    if (maxX < minX || maxY < minY)
+        return PixelRect{};
+    PixelRect r{minX - DrawnMargin, minY - DrawnMargin, maxX + 1 + DrawnMargin, maxY + 1 + DrawnMargin};
+    if (maxX - minX > 32767 || maxY - minY > 32767) {
+        r.left = 0;
+        r.right = width;
+    }
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, int32_t(width));
+    r.bottom = std::min(r.bottom, int32_t(height));
+    return r.Empty() ? PixelRect{} : r;
+}
+
+void ForgetDrawnRegions()
+{
+    DrawnRegions.pictureKnown = false;
+    DrawnRegions.depthKnown = false;
+}
+
+void ForgetDrawnPicture()
+{
+    DrawnRegions.pictureKnown = false;
+}
+
+FrameClears ClearsForFrame(const RasterTarget& target, bool clearPicture, uint32_t depthFar, bool clearDrawnOnly)
+{
+    const DrawnRegionState& d = DrawnRegions;
+    const bool same = clearDrawnOnly && SameBuffers(target);
+    FrameClears clears;
+    if (clearPicture)
+        clears.picture = same && d.pictureKnown ? d.pictureRect : WholeView(target);
+    clears.depth = same && d.depthKnown && d.depthFar == depthFar ? d.depthRect : WholeView(target);
+    return clears;
+}
+
+void RecordDrawnRegions(const RasterTarget& target, bool pictureCleared, const PixelRect& picture,
+                        const PixelRect& depth, uint32_t depthFar)
+{
+    DrawnRegionState& d = DrawnRegions;
+    d.frame = target.frame;
+    d.depth = target.depth;
+    d.width = target.width;
+    d.height = target.height;
+    d.pictureKnown = pictureCleared;
+    d.pictureRect = picture;
+    d.depthKnown = true;
+    d.depthFar = depthFar;
+    d.depthRect = depth;
+}
+
+void FillRectRows(uint32_t* buffer, uint16_t width, const PixelRect& rect, int32_t top, int32_t bottom,
+                  uint32_t value)
+{
+    top = std::max(top, rect.top);
+    bottom = std::min(bottom, rect.bottom);
+    if (rect.Empty() || bottom <= top)
+        return;
+    // A rectangle of whole rows is one run.
+    const bool wholeRows = rect.left == 0 && rect.right == width;
+    const size_t run = size_t(rect.right - rect.left);
+    const size_t runs = wholeRows ? 1 : size_t(bottom - top);
+    const size_t length = wholeRows ? run * size_t(bottom - top) : run;
+    uint32_t* row = buffer + size_t(top) * width + rect.left;
+    const __m128i fill = _mm_set1_epi32(int32_t(value));
+    for (size_t r = 0; r < runs; ++r, row += width) {
+        if (value == 0) {
+            std::memset(row, 0, length * 4);
+            continue;
+        }
+        size_t i = 0;
+        for (; i + 4 <= length; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), fill);
+        for (; i < length; ++i)
+            row[i] = value;
+    }
+}
