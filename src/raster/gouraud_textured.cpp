@@ -60,115 +60,26 @@ struct GouraudTexturedLanes {
 };
 
 #ifdef TRIVOLTA_AVX2_TARGET
-// Whether blue, green and red stay within 0 .. 65535 over the `count` pixels from bgrz (the
-// first and the last value, in 64 bits; the values between lie between them): their 24.8 light
-// then fits 16-bit words, and its integer part needs no clamp.
-inline bool LightFitsWords(__m128i bgrz, __m128i dbgrz, int32_t count)
-{
-    const __m256i first = _mm256_cvtepi32_epi64(bgrz);
-    const __m256i last =
-        _mm256_add_epi64(first, _mm256_mul_epi32(_mm256_cvtepi32_epi64(dbgrz), _mm256_set1_epi64x(count - 1)));
-    const __m256i outside = _mm256_setr_epi64x(~0xffffll, ~0xffffll, ~0xffffll, 0);
-    return _mm256_testz_si256(_mm256_or_si256(first, last), outside);
-}
-
-// The AVX2 build's lanes. The light of pixels 0 and 2 in one 256-bit vector and of pixels 1 and
-// 3 in another, each half blue, green, red, depth of one pixel as the row's vector holds them:
-// one pack then gives the four pixels' 16-bit channel factors in the order of the four texels
-// widened to 16 bits, with no interleaving. With Words (a span whose light fits 16-bit words)
-// the light is kept in those words, stepped 16 bits wide (the low 16 bits of the 32-bit sums),
-// and a texel byte times its integer part is the high word of texel times light & 0xff00. Depth
-// four pixels to a vector, u and v four pixels to each half of one.
-template <bool Words>
-struct GouraudTexturedWideLanes {
-    __m128i z;
-    __m256i uv, light02, light13; // Words: light02 holds the words of all four pixels
-    __m128i z4;
-    __m256i uv4, light4;
-    const uint32_t* texture;
-
-    // Pixel i's blue, green, red, depth | u, v at start + i * slope exactly (wrapping), as the
-    // baseline's ExactStartLanes; then regrouped.
-    GouraudTexturedWideLanes(__m128i bgrz, __m128i dbgrz, __m128i uv0, __m128i duv, const uint32_t* map)
-        : texture(map)
-    {
-        const __m256i start = _mm256_inserti128_si256(_mm256_castsi128_si256(bgrz), uv0, 1);
-        const __m256i slope = _mm256_inserti128_si256(_mm256_castsi128_si256(dbgrz), duv, 1);
-        const __m256i pixel1 = _mm256_add_epi32(start, slope);
-        const __m256i pixel2 = _mm256_add_epi32(start, _mm256_add_epi32(slope, slope));
-        const __m256i pixel3 = _mm256_add_epi32(pixel2, slope);
-        light02 = _mm256_permute2x128_si256(start, pixel2, 0x20);
-        light13 = _mm256_permute2x128_si256(pixel1, pixel3, 0x20);
-        // Depth: lane 3 of each pixel's light; u and v: lanes 0 and 1 of each pixel's pair.
-        z = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_unpackhi_epi32(light02, light13),
-                                                               _mm256_setr_epi32(2, 3, 6, 7, 2, 3, 6, 7)));
-        const __m256i uv02 = _mm256_permute2x128_si256(start, pixel2, 0x31);
-        const __m256i uv13 = _mm256_permute2x128_si256(pixel1, pixel3, 0x31);
-        uv = _mm256_permutevar8x32_epi32(_mm256_unpacklo_epi32(uv02, uv13), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
-        const __m128i dbgrz4 = _mm_slli_epi32(dbgrz, 2);
-        light4 = _mm256_broadcastsi128_si256(dbgrz4);
-        z4 = Broadcast<3>(dbgrz4);
-        uv4 = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_slli_epi32(duv, 2)),
-                                          _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1));
-        if constexpr (Words) {
-            const __m256i low = _mm256_setr_epi32(0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0);
-            light02 = _mm256_packus_epi32(_mm256_and_si256(light02, low), _mm256_and_si256(light13, low));
-            light4 = _mm256_packus_epi32(_mm256_and_si256(light4, low), _mm256_and_si256(light4, low));
-        }
-    }
-
-    // As the baseline's Pixels: the light's integer part clamped to 0..255 (by an unsigned pack
-    // and a minimum, or already in range as words), each texel byte times it, the upper byte kept.
-    __m128i Pixels() const
-    {
-        const __m256i texel = _mm256_srai_epi32(uv, 8);
-        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(MapIndexMask));
-        const __m128i row = _mm_slli_epi32(_mm256_extracti128_si256(texel, 1), 9);
-        const __m128i texels = TexelsAt(texture, _mm_and_si128(_mm_add_epi32(row, _mm256_castsi256_si128(texel)), mask));
-        __m256i product;
-        if constexpr (Words) {
-            const __m256i light = _mm256_and_si256(light02, _mm256_set1_epi16(int16_t(0xff00)));
-            product = _mm256_mulhi_epu16(_mm256_cvtepu8_epi16(texels), light);
-        } else {
-            const __m256i light = _mm256_min_epu16(
-                _mm256_packus_epi32(_mm256_srai_epi32(light02, 8), _mm256_srai_epi32(light13, 8)), _mm256_set1_epi16(255));
-            product = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(texels), light), 8);
-        }
-        const __m128i alpha = _mm_set1_epi32(int32_t(0xff000000u));
-        return _mm_or_si128(_mm_packus_epi16(_mm256_castsi256_si128(product), _mm256_extracti128_si256(product, 1)),
-                            alpha);
-    }
-
-    void Advance()
-    {
-        z = _mm_add_epi32(z, z4);
-        uv = _mm256_add_epi32(uv, uv4);
-        if constexpr (Words) {
-            light02 = _mm256_add_epi16(light02, light4);
-        } else {
-            light02 = _mm256_add_epi32(light02, light4);
-            light13 = _mm256_add_epi32(light13, light4);
-        }
-    }
-
-    // u, v of lane 0 in the low two lanes.
-    __m128i Pair0() const { return _mm_unpacklo_epi32(_mm256_castsi256_si128(uv), _mm256_extracti128_si256(uv, 1)); }
-};
-
-// A row of four to seven pixels as one masked group of eight (AVX2 build), every lane exactly at
-// start + i * slope as the four-pixel group and the single pixels after it hold it: the single
-// pixels' scalar reads and products are gone.
-struct GouraudTexturedShortRow {
+// The AVX2 build's lanes: a row in groups of eight, the last group masked, every lane exactly at
+// start + i * slope (wrapping) as the four-pixel groups and the single pixels after them hold it,
+// stepped by eight slopes: fewer instructions than groups of four with the light in 16-bit words,
+// on long rows too, and no single pixels after the groups, whose branches the processor
+// mispredicts on short rows.
+struct GouraudTexturedLanes8 {
     __m256i z, b, g, r, u, v;
+    __m256i z8, b8, g8, r8, u8, v8;
     const uint32_t* texture;
 
-    GouraudTexturedShortRow(__m128i bgrz, __m128i dbgrz, __m128i uv, __m128i duv, const uint32_t* map)
+    GouraudTexturedLanes8(__m128i bgrz, __m128i dbgrz, __m128i uv, __m128i duv, const uint32_t* map)
         : z(ExactStartLanes8<3>(BothHalves(bgrz), BothHalves(dbgrz))),
           b(ExactStartLanes8<0>(BothHalves(bgrz), BothHalves(dbgrz))),
           g(ExactStartLanes8<1>(BothHalves(bgrz), BothHalves(dbgrz))),
           r(ExactStartLanes8<2>(BothHalves(bgrz), BothHalves(dbgrz))),
           u(ExactStartLanes8<0>(BothHalves(uv), BothHalves(duv))),
-          v(ExactStartLanes8<1>(BothHalves(uv), BothHalves(duv))), texture(map)
+          v(ExactStartLanes8<1>(BothHalves(uv), BothHalves(duv))),
+          z8(EightSlopes<3>(BothHalves(dbgrz))), b8(EightSlopes<0>(BothHalves(dbgrz))),
+          g8(EightSlopes<1>(BothHalves(dbgrz))), r8(EightSlopes<2>(BothHalves(dbgrz))),
+          u8(EightSlopes<0>(BothHalves(duv))), v8(EightSlopes<1>(BothHalves(duv))), texture(map)
     {
     }
 
@@ -178,22 +89,17 @@ struct GouraudTexturedShortRow {
         return _mm256_or_si256(TexelProducts8(GatherTexels8(texture, TexelIndices8(u, v)), PackChannelPixels(b, g, r)),
                                _mm256_set1_epi32(int32_t(0xff000000u)));
     }
-};
 
-// The groups of a row of at least four pixels; frame and depth, bgrz and uv are left at the
-// first pixel after them.
-template <bool Words>
-[[gnu::always_inline]] inline void WalkWideGroups(uint32_t*& frame, int32_t*& depth, int32_t count, __m128i& bgrz,
-                                                  __m128i dbgrz, __m128i& uv, __m128i duv, const uint32_t* texture)
-{
-    GouraudTexturedWideLanes<Words> lanes(bgrz, dbgrz, uv, duv, texture);
-    WalkDepthGroups(frame, depth, count >> 2, lanes);
-    const int32_t done = count & ~3;
-    frame += done;
-    depth += done;
-    bgrz = _mm_add_epi32(bgrz, _mm_mullo_epi32(dbgrz, _mm_set1_epi32(done)));
-    uv = lanes.Pair0();
-}
+    void Advance()
+    {
+        z = _mm256_add_epi32(z, z8);
+        b = _mm256_add_epi32(b, b8);
+        g = _mm256_add_epi32(g, g8);
+        r = _mm256_add_epi32(r, r8);
+        u = _mm256_add_epi32(u, u8);
+        v = _mm256_add_epi32(v, v8);
+    }
+};
 #endif
 
 // -------------------------------------------------------------------------------------------
@@ -202,7 +108,8 @@ template <bool Words>
 // end out, strict depth test. The texel index ((v >> 8) * 512 + (u >> 8)) is masked into the
 // map, so coordinates past 511 wrap instead of reading outside it. The count / 4 groups test
 // four depths at once and fetch texels only when one passes; every pixel's values are exactly
-// those of the pixel-by-pixel walk, which the count % 4 single pixels continue from lane 0.
+// those of the pixel-by-pixel walk, which the count % 4 single pixels continue from lane 0. The
+// AVX2 build walks rows of WideSpanPixels or more in groups of eight, the last one masked.
 // -------------------------------------------------------------------------------------------
 [[gnu::always_inline]] inline void GouraudTexturedRow(int16_t y, RowEnd a, RowEnd b, const uint32_t* texture, const RasterTarget& target)
 {
@@ -229,19 +136,13 @@ template <bool Words>
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
 #ifdef TRIVOLTA_AVX2_TARGET
-    if (span.count >= WideSpanPixels && span.count < 8) {
-        DrawLastDepthGroup8(frame, depth, span.count, target.width - span.left,
-                            GouraudTexturedShortRow(bgrz, dbgrz, uv, duv, texture));
+    if (span.count >= WideSpanPixels) {
+        GouraudTexturedLanes8 lanes(bgrz, dbgrz, uv, duv, texture);
+        WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
         return;
     }
-#endif
-    if (span.count >= 4) {
-#ifdef TRIVOLTA_AVX2_TARGET
-        if (LightFitsWords(bgrz, dbgrz, span.count))
-            WalkWideGroups<true>(frame, depth, span.count, bgrz, dbgrz, uv, duv, texture);
-        else
-            WalkWideGroups<false>(frame, depth, span.count, bgrz, dbgrz, uv, duv, texture);
 #else
+    if (span.count >= 4) {
         const __m128i dbgrz4 = _mm_slli_epi32(dbgrz, 2), duv4 = _mm_slli_epi32(duv, 2);
         GouraudTexturedLanes lanes{ExactStartLanes<3>(bgrz, dbgrz), ExactStartLanes<0>(bgrz, dbgrz),
                                    ExactStartLanes<1>(bgrz, dbgrz), ExactStartLanes<2>(bgrz, dbgrz),
@@ -257,8 +158,8 @@ template <bool Words>
         bgrz = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.b), _mm_cvtsi128_si32(lanes.g), _mm_cvtsi128_si32(lanes.r),
                               _mm_cvtsi128_si32(lanes.z));
         uv = _mm_setr_epi32(_mm_cvtsi128_si32(lanes.u), _mm_cvtsi128_si32(lanes.v), 0, 0);
-#endif
     }
+#endif
     int32_t z = LaneValue<3>(bgrz), u = LaneValue<0>(uv), v = LaneValue<1>(uv);
     const int32_t dz = LaneValue<3>(dbgrz), du = LaneValue<0>(duv), dv = LaneValue<1>(duv);
     for (int32_t i = 0; i < (span.count & 3); ++i) {
