@@ -91,6 +91,49 @@ struct DoubleTexturedWideLanes {
     }
 };
 
+// Whether the four-pixel groups' lane starts are exact: the rounded single-precision product of
+// a slope and 1 to 3 is the exact one while |3 * slope| < 2^24, for the depth and all four
+// coordinates. Then lane i of any group is the start plus i times the slope, as a single pixel
+// stands, and a row can be walked in groups of eight from exact lanes.
+inline bool ExactLaneStarts(int32_t dz, __m128i dq)
+{
+    const __m128i limit = _mm_set1_epi32((1 << 24) / 3);
+    const __m128i largest = _mm_max_epu32(_mm_abs_epi32(dq), _mm_abs_epi32(_mm_set1_epi32(dz)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_max_epu32(largest, limit), limit)) == 0xffff;
+}
+
+// The groups of eight of such a row, the last one masked: every lane exactly at the start plus i
+// times the slope (wrapping), stepped by eight slopes.
+struct DoubleTexturedLanes8 {
+    __m256i z, u, v, mu, mv;
+    __m256i z8, u8, v8, mu8, mv8;
+    DoubleTexturedMaps maps;
+
+    DoubleTexturedLanes8(int32_t z0, int32_t dz, __m128i q, __m128i dq, const DoubleTexturedMaps& m)
+        : z(ExactLanes8(z0, dz)), u(ExactStartLanes8<0>(BothHalves(q), BothHalves(dq))),
+          v(ExactStartLanes8<1>(BothHalves(q), BothHalves(dq))), mu(ExactStartLanes8<2>(BothHalves(q), BothHalves(dq))),
+          mv(ExactStartLanes8<3>(BothHalves(q), BothHalves(dq))), z8(_mm256_set1_epi32(WrapMul(dz, 8))),
+          u8(EightSlopes<0>(BothHalves(dq))), v8(EightSlopes<1>(BothHalves(dq))), mu8(EightSlopes<2>(BothHalves(dq))),
+          mv8(EightSlopes<3>(BothHalves(dq))), maps(m)
+    {
+    }
+
+    __m256i Pixels() const
+    {
+        return TexelProducts8(GatherTexels8(maps.texture, TexelIndices8(u, v)),
+                              GatherTexels8(maps.environmentMap, TexelIndices8(mu, mv)));
+    }
+
+    void Advance()
+    {
+        z = _mm256_add_epi32(z, z8);
+        u = _mm256_add_epi32(u, u8);
+        v = _mm256_add_epi32(v, v8);
+        mu = _mm256_add_epi32(mu, mu8);
+        mv = _mm256_add_epi32(mv, mv8);
+    }
+};
+
 // A row of four to seven pixels as one masked group of eight (AVX2 build): lanes 0 to 3 hold
 // what the four-pixel group gives, lanes 4 to 7 what the single pixels after it give, and the
 // single pixels' scalar reads and products are gone.
@@ -120,7 +163,9 @@ struct DoubleTexturedShortRow {
 // One row: ends ordered, depth slope truncated and coordinate slopes rounded from a
 // single-precision division by the width, every quantity advanced exactly on a left clip, left
 // end in and right end out, strict depth test. count / 4 groups of four pixels (no texel read
-// when no lane passes, masked stores otherwise), then count % 4 single pixels from lane 0.
+// when no lane passes, masked stores otherwise), then count % 4 single pixels from lane 0. The
+// AVX2 build walks rows of WideSpanPixels or more whose lane starts are exact (the slopes of any
+// ordinary row) in groups of eight, the last one masked, and the others as the baseline does.
 // Both texel indices wrap over the whole map: no range test, no black.
 // -------------------------------------------------------------------------------------------
 [[gnu::always_inline]] inline void DoubleTexturedRow(int16_t y, CoordPairRowEnd a, CoordPairRowEnd b, const DoubleTexturedMaps& maps,
@@ -140,6 +185,11 @@ struct DoubleTexturedShortRow {
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
 #ifdef TRIVOLTA_AVX2_TARGET
+    if (count >= WideSpanPixels && ExactLaneStarts(dz, dq)) {
+        DoubleTexturedLanes8 lanes(z, dz, q, dq, maps);
+        WalkDepthGroups8(frame, depth, count, target.width - span.left, lanes);
+        return;
+    }
     if (count >= WideSpanPixels && count < 8) {
         DrawLastDepthGroup8(frame, depth, count, target.width - span.left, DoubleTexturedShortRow(z, dz, q, dq, maps));
         return;

@@ -137,6 +137,36 @@ TEST_F(Avx2Build, SpansDrawWhatTheBaselineDraws)
     });
 }
 
+// The double-textured groups start their lanes from the rounded single-precision product of the
+// slope and 0 to 3, which is exact only while |3 * slope| < 2^24; the AVX2 build takes exact lanes
+// below that bound. Slopes of the depth and of each coordinate around it, at starts that put
+// the rounded and the exact lane in different texels, on rows of 4, 8 and 13 pixels.
+TEST_F(Avx2Build, DoubleTexturedLaneStartsAroundTheirRoundingBound)
+{
+    const DoubleTexturedMaps doubleTextured{maps.environment.data(), maps.texture.data()};
+    Buffers b(40, 1);
+    Random rnd(120);
+    constexpr int32_t bound = (1 << 24) / 3;
+    for (int32_t width : {4, 8, 13})
+        for (int32_t slope = bound - 6; slope <= bound + 6; ++slope)
+            for (int quantity = 0; quantity < 5; ++quantity)
+                for (int32_t start = 0; start < 256; start += 29) {
+                    DoubleTexturedSpanEnd e0{2, -(1 << 30), 0, 0, 0, 0};
+                    int32_t* const at[] = {&e0.u, &e0.v, &e0.mu, &e0.mv, &e0.z};
+                    *at[quantity] += start;
+                    DoubleTexturedSpanEnd e1 = e0;
+                    e1.x = int16_t(2 + width);
+                    int32_t* const end[] = {&e1.u, &e1.v, &e1.mu, &e1.mv, &e1.z};
+                    *end[quantity] += slope * width;
+                    b.Fill(rnd, false);
+                    Both(b, [&](const RasterKernels& k, const RasterTarget& t) {
+                        k.doubleTexturedSpan(0, e0, e1, doubleTextured, t);
+                    });
+                    ASSERT_TRUE(b.Same()) << "width " << width << " slope " << slope << " quantity " << quantity
+                                          << " start " << start;
+                }
+}
+
 TEST_F(Avx2Build, TrianglesDrawWhatTheBaselineDraws)
 {
     const BumpMaps bumpMaps{maps.environment.data(), maps.slopes.data()};
