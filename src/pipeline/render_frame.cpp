@@ -11,6 +11,7 @@
 #include "pipeline/drawn_regions.h"
 #include "pipeline/frame_bands.h"
 #include "pipeline/frame_slices.h"
+#include "pipeline/motion_blur.h"
 #include "pipeline/screen.h"
 #include "math/vec_math.h"
 #include "raster/bump_textured.h"
@@ -256,6 +257,7 @@ struct FaceJob {
     uint32_t depthFar;
     int32_t sliceRows; // > 0: the band is cleared and drawn slice by slice of this many rows
     const RasterKernels* raster;
+    MotionBlurSteps* blur; // set: the one band blurs each slice's rows just before drawing them
 };
 
 // The band's rows of the picture (to 0, unless blurred) and of the depth (to the model's far
@@ -386,6 +388,11 @@ void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
         RasterTarget slice = band;
         slice.bandTop = int16_t(y);
         slice.bandBottom = int16_t(std::min(y + job.sliceRows, bottom));
+        // The slice's faces write only its rows, and a group of the blur reads only the rows
+        // next to its own: the rows through the one below the slice, blurred now, read nothing
+        // drawn yet, and nothing the slice draws is read by the blur of a later slice.
+        if (job.blur)
+            MotionBlurUpToRow(*job.blur, uint32_t(slice.bandBottom) + 1);
         ClearBand(job, slice);
         const SliceFaces list = binned ? bins.Slice(s) : SliceFaces{};
         DrawFaces(job, slice, binned ? &list : nullptr);
@@ -448,11 +455,9 @@ PixelRect DrawSegmentOutline(const FrameSettings& s)
  */
 void RenderFrame(const FrameSettings& settings)
 {
-    // The picture and the depth are cleared band by band with the faces (the blur, in place and
-    // in order, comes first and whole); nothing before the faces reads the two buffers.
+    // The picture and the depth are cleared band by band with the faces; nothing before the
+    // faces reads the two buffers.
     const bool blur = settings.motionBlurOption != 1;
-    if (blur)
-        MotionBlur(1);
     const uint32_t depthClear = settings.drawModel == FlatFloatDepth ? DepthFarFloatBits : uint32_t(DepthFar);
 
     const long double step = AngleStep;
@@ -481,16 +486,28 @@ void RenderFrame(const FrameSettings& settings)
     const uint8_t model = settings.drawModel;
     const bool bump = model == BumpMapping || model == BumpTextureMapping;
     static const bool avx2 = ProcessorHasAvx2();
-    const FrameClears clears = ClearsForFrame(target, !blur, depthClear, Drawing.clearDrawnOnly);
-    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, 0,
-                avx2 && Drawing.avx2 ? &Avx2Raster : &Sse2Raster};
-    ReserveSliceBins(target, FrameThreads());
     // Nodes and the simple line draw outside the band-clipped rasterizers: one thread draws them.
-    if (model == Nodes || model == SimpleLine) {
+    const bool banded = model != Nodes && model != SimpleLine;
+    const int32_t sliceRows = banded && Drawing.slices ? ChooseSliceRows(model, target.height) : 0;
+    // The blur filters the picture in place in one order, a chain through every row: one thread
+    // drawing in slices blurs each slice's rows just before it draws them, while they are in the
+    // cache; otherwise the whole picture is blurred before the faces.
+    MotionBlurSteps blurSteps;
+    const bool blurInSlices = blur && sliceRows > 0 && FrameThreads() == 1;
+    if (blurInSlices) {
+        ForgetDrawnPicture();
+        blurSteps = StartMotionBlur(target.frame, target.width, target.height);
+    } else if (blur) {
+        MotionBlur(1);
+    }
+    const FrameClears clears = ClearsForFrame(target, !blur, depthClear, Drawing.clearDrawnOnly);
+    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
+                avx2 && Drawing.avx2 ? &Avx2Raster : &Sse2Raster, blurInSlices ? &blurSteps : nullptr};
+    ReserveSliceBins(target, FrameThreads());
+    if (!banded) {
         ClearBand(job, target);
         DrawFaces(job, target);
     } else {
-        job.sliceRows = Drawing.slices ? ChooseSliceRows(model, target.height) : 0;
         DrawBands(target,
                   [](void* context, const RasterTarget& band, int k) {
                       DrawBand(*static_cast<FaceJob*>(context), band, k);

@@ -214,6 +214,42 @@ TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
     compare("cube", true);
 }
 
+// Blurred frames of the cube on views of widths with and without whole groups of four per row
+// and of heights whose last slice is 1 to 3 rows, or one slice of 20 or 8: drawn in slices by
+// one thread, which blurs each slice's rows just before drawing it, they draw what frames drawn
+// whole after the whole blur draw, and what three threads draw.
+TEST_F(FrameBandsTest, BlurInSlicesDrawsWhatTheWholeBlurDraws)
+{
+    FreeObjectArrays();
+    MakeCube();
+    const uint8_t models[3] = {FlatShading, GouraudTextureMapping, BumpTextureMapping};
+    const struct {
+        int w, h;
+        bool sliced[3]; // in each of the models
+    } views[] = {{401, 33, {true, true, true}}, {402, 66, {false, true, true}}, {403, 35, {true, true, true}},
+                 {400, 20, {true, true, true}}, {405, 8, {false, false, true}}};
+    for (const auto& view : views) {
+        FreeScreenBuffers();
+        SetScreenGeometry(uint16_t(400 + view.w), uint16_t(100 + view.h));
+        ASSERT_TRUE(AllocateScreenBuffers());
+        Screen.ZoomScale = 330.0f;
+        for (int m = 0; m < 3; ++m) {
+            FrameSettings settings;
+            settings.drawModel = models[m];
+            settings.motionBlurOption = 0;
+            const std::string what = std::to_string(view.w) + " x " + std::to_string(view.h) + " model " +
+                                     std::to_string(models[m]);
+            Drawing.slices = false;
+            const std::vector<uint32_t> whole = Frames(1, settings);
+            Drawing.slices = true;
+            const std::vector<uint32_t> sliced = Frames(1, settings);
+            EXPECT_EQ(ChooseSliceRows(models[m], Screen.ViewHeight) > 0, view.sliced[m]) << what;
+            EXPECT_TRUE(sliced == whole) << what;
+            EXPECT_TRUE(Frames(3, settings) == whole) << what;
+        }
+    }
+}
+
 // The sphere and the cube (drawn in slices), the rasterizers built for AVX2 and the baseline.
 TEST_F(FrameBandsTest, TheAvx2BuildDrawsWhatTheBaselineDraws)
 {

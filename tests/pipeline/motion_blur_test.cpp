@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "pipeline/motion_blur.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/screen.h"
 
@@ -111,4 +113,39 @@ TEST(MotionBlurPass, EveryByteAsTheGroupByGroupRule)
         }
         FreeScreenBuffers();
     }
+}
+
+// The pass taken in steps, with the rows of each slice overwritten after the step before it as
+// a frame's faces draw them: the same bytes as the whole pass with every slice drawn after it,
+// for widths with and without whole groups per row (groups across two rows), heights below
+// four, and slices of one row and more, the last one shorter.
+TEST(MotionBlurPass, StepsBeforeEachSliceGiveTheWholePass)
+{
+    std::mt19937 rnd(5);
+    const struct {
+        int w, h;
+    } views[] = {{67, 70}, {66, 33}, {65, 35}, {64, 40}, {13, 5}, {9, 4}, {7, 3}, {6, 1}};
+    for (const auto& view : views)
+        for (int rows : {1, 2, 3, 32}) {
+            const size_t pixels = size_t(view.w) * view.h;
+            std::vector<uint32_t> picture(pixels), ink(pixels);
+            for (size_t i = 0; i < pixels; ++i) {
+                picture[i] = uint32_t(rnd());
+                ink[i] = rnd() % 3 ? 0 : uint32_t(rnd()) | 1; // 0: not drawn
+            }
+            auto draw = [&](std::vector<uint32_t>& into, int top, int bottom) {
+                for (size_t i = size_t(top) * view.w; i < size_t(bottom) * view.w; ++i)
+                    into[i] = ink[i] ? ink[i] : into[i];
+            };
+            std::vector<uint32_t> whole = picture;
+            ReferenceBlur(whole, view.w, view.h);
+            draw(whole, 0, view.h);
+            MotionBlurSteps steps = StartMotionBlur(picture.data(), uint32_t(view.w), uint32_t(view.h));
+            for (int y = 0; y < view.h; y += rows) {
+                const int bottom = std::min(y + rows, view.h);
+                MotionBlurUpToRow(steps, uint32_t(bottom) + 1);
+                draw(picture, y, bottom);
+            }
+            EXPECT_TRUE(picture == whole) << view.w << " x " << view.h << " in slices of " << rows;
+        }
 }
