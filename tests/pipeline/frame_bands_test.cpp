@@ -226,13 +226,13 @@ TEST_F(FrameBandsTest, BlurInSlicesDrawsWhatTheWholeBlurDraws)
     const struct {
         int w, h;
         bool sliced[3]; // in each of the models
-    } views[] = {{401, 33, {true, true, true}}, {402, 66, {false, true, true}}, {403, 35, {true, true, true}},
+    } views[] = {{401, 33, {true, true, true}}, {402, 66, {false, true, true}}, {403, 35, {true, true, true}}, {403, 97, {false, true, true}},
                  {400, 20, {true, true, true}}, {405, 8, {false, false, true}}};
     for (const auto& view : views) {
         FreeScreenBuffers();
         SetScreenGeometry(uint16_t(400 + view.w), uint16_t(100 + view.h));
         ASSERT_TRUE(AllocateScreenBuffers());
-        Screen.ZoomScale = 330.0f;
+        Screen.ZoomScale = 0.6f * view.h;
         for (int m = 0; m < 3; ++m) {
             FrameSettings settings;
             settings.drawModel = models[m];
