@@ -493,7 +493,7 @@ void RenderFrame(const FrameSettings& settings)
     // drawing in slices blurs each slice's rows just before it draws them, while they are in the
     // cache; otherwise the whole picture is blurred before the faces.
     MotionBlurSteps blurSteps;
-    const bool blurInSlices = blur && sliceRows > 0 && FrameThreads() == 1;
+    const bool blurInSlices = blur && sliceRows > 0 && FrameThreads() == 1 && Drawing.blurInSlices;
     if (blurInSlices) {
         ForgetDrawnPicture();
         blurSteps = StartMotionBlur(target.frame, target.width, target.height);

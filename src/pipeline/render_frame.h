@@ -37,6 +37,7 @@ struct FrameDrawing {
     bool slices = true; // bands of few, tall faces cleared and drawn in slices of rows
     bool avx2 = true;   // the rasterizers built for AVX2, where the processor has it
     bool clearDrawnOnly = true; // a frame clears what the frame before drew, not both buffers whole
+    bool blurInSlices = true;   // one thread drawing in slices blurs each slice's rows just before them
 };
 extern FrameDrawing Drawing;
 

@@ -217,7 +217,7 @@ TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
 // Blurred frames of the cube on views of widths with and without whole groups of four per row
 // and of heights whose last slice is 1 to 3 rows, or one slice of 20 or 8: drawn in slices by
 // one thread, which blurs each slice's rows just before drawing it, they draw what frames drawn
-// whole after the whole blur draw, and what three threads draw.
+// whole or in slices after the whole blur draw, and what three threads draw.
 TEST_F(FrameBandsTest, BlurInSlicesDrawsWhatTheWholeBlurDraws)
 {
     FreeObjectArrays();
@@ -242,8 +242,12 @@ TEST_F(FrameBandsTest, BlurInSlicesDrawsWhatTheWholeBlurDraws)
             Drawing.slices = false;
             const std::vector<uint32_t> whole = Frames(1, settings);
             Drawing.slices = true;
+            Drawing.blurInSlices = false;
+            const std::vector<uint32_t> slicedAfterBlur = Frames(1, settings);
+            Drawing.blurInSlices = true;
             const std::vector<uint32_t> sliced = Frames(1, settings);
             EXPECT_EQ(ChooseSliceRows(models[m], Screen.ViewHeight) > 0, view.sliced[m]) << what;
+            EXPECT_TRUE(slicedAfterBlur == whole) << what;
             EXPECT_TRUE(sliced == whole) << what;
             EXPECT_TRUE(Frames(3, settings) == whole) << what;
         }
