@@ -45,18 +45,25 @@ def read_ppm(path):
     while len(fields) < 4:  # magic, width, height, maximum, with comments allowed between
         while data[pos:pos + 1].isspace():
             pos += 1
+        if pos >= len(data):
+            sys.exit(f"{path}: the PPM header ends after {len(fields)} of its 4 fields ({len(data)} bytes)")
         if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
+            pos = data.find(b"\n", pos)
+            if pos < 0:
+                sys.exit(f"{path}: the PPM header ends in a comment")
             continue
         end = pos
-        while not data[end:end + 1].isspace():
+        while end < len(data) and not data[end:end + 1].isspace():
             end += 1
         fields.append(data[pos:end])
         pos = end
-    if fields[0] != b"P6" or int(fields[3]) != 255:
+    if fields[0] != b"P6" or not all(f.isdigit() for f in fields[1:]) or int(fields[3]) != 255:
         sys.exit(f"{path}: not an 8-bit binary PPM")
     width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:pos + 1 + width * height * 3]
+    rgb = data[pos + 1:pos + 1 + width * height * 3]
+    if len(rgb) != width * height * 3:
+        sys.exit(f"{path}: {len(rgb)} bytes of pixels, not the {width * height * 3} of {width} x {height}")
+    return width, height, rgb
 
 
 class Shot:
