@@ -367,8 +367,9 @@ TEST_F(FrameBandsTest, ClearingWhatWasDrawnDrawsWhatWholeClearsDraw)
             const PixelRect& r = d.pictureRect;
             partial += d.pictureKnown && size_t(r.right - r.left) * size_t(r.bottom - r.top) < pixels / 2;
         }
-        if (drawnOnly)
+        if (drawnOnly) {
             EXPECT_GT(partial, 10) << "too few frames drew into a small part of the view";
+        }
         return frames;
     };
     const std::vector<std::vector<uint32_t>> whole = run(false), drawn = run(true);
