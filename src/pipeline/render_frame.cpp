@@ -494,12 +494,10 @@ void RenderFrame(const FrameSettings& settings)
     // cache; otherwise the whole picture is blurred before the faces.
     MotionBlurSteps blurSteps;
     const bool blurInSlices = blur && sliceRows > 0 && FrameThreads() == 1 && Drawing.blurInSlices;
-    if (blurInSlices) {
-        ForgetDrawnPicture();
+    if (blurInSlices)
         blurSteps = StartMotionBlur(target.frame, target.width, target.height);
-    } else if (blur) {
+    else if (blur)
         MotionBlur(1);
-    }
     const FrameClears clears = ClearsForFrame(target, !blur, depthClear, Drawing.clearDrawnOnly);
     FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
                 avx2 && Drawing.avx2 ? &Avx2Raster : &Sse2Raster, blurInSlices ? &blurSteps : nullptr};
@@ -515,7 +513,6 @@ void RenderFrame(const FrameSettings& settings)
                   &job);
     }
     const PixelRect outline = DrawSegmentOutline(settings);
-    // The nodes and the simple line leave the depth as cleared.
-    const bool depthDrawn = model != Nodes && model != SimpleLine;
-    RecordDrawnRegions(target, !blur, UniteRects(drawn, outline), depthDrawn ? drawn : PixelRect{}, depthClear);
+    // The nodes and the simple line leave the depth as cleared; a blurred picture stays unknown.
+    RecordDrawnRegions(target, !blur, UniteRects(drawn, outline), banded ? drawn : PixelRect{}, depthClear);
 }

@@ -102,26 +102,31 @@ inline bool ExactLaneStarts(int32_t dz, __m128i dq)
     return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_max_epu32(largest, limit), limit)) == 0xffff;
 }
 
-// The groups of eight of such a row, the last one masked: every lane exactly at the start plus i
-// times the slope (wrapping), stepped by eight slopes.
-struct DoubleTexturedLanes8 {
+// Eight pixels' depth and coordinates, and their texel products.
+struct DoubleTexturedPixels8 {
     __m256i z, u, v, mu, mv;
-    __m256i z8, u8, v8, mu8, mv8;
     DoubleTexturedMaps maps;
-
-    DoubleTexturedLanes8(int32_t z0, int32_t dz, __m128i q, __m128i dq, const DoubleTexturedMaps& m)
-        : z(ExactLanes8(z0, dz)), u(ExactStartLanes8<0>(BothHalves(q), BothHalves(dq))),
-          v(ExactStartLanes8<1>(BothHalves(q), BothHalves(dq))), mu(ExactStartLanes8<2>(BothHalves(q), BothHalves(dq))),
-          mv(ExactStartLanes8<3>(BothHalves(q), BothHalves(dq))), z8(_mm256_set1_epi32(WrapMul(dz, 8))),
-          u8(EightSlopes<0>(BothHalves(dq))), v8(EightSlopes<1>(BothHalves(dq))), mu8(EightSlopes<2>(BothHalves(dq))),
-          mv8(EightSlopes<3>(BothHalves(dq))), maps(m)
-    {
-    }
 
     __m256i Pixels() const
     {
         return TexelProducts8(GatherTexels8(maps.texture, TexelIndices8(u, v)),
                               GatherTexels8(maps.environmentMap, TexelIndices8(mu, mv)));
+    }
+};
+
+// The groups of eight of such a row, the last one masked: every lane exactly at the start plus i
+// times the slope (wrapping), stepped by eight slopes.
+struct DoubleTexturedLanes8 : DoubleTexturedPixels8 {
+    __m256i z8, u8, v8, mu8, mv8;
+
+    DoubleTexturedLanes8(int32_t z0, int32_t dz, __m128i q, __m128i dq, const DoubleTexturedMaps& m)
+        : DoubleTexturedPixels8{ExactLanes8(z0, dz), ExactStartLanes8<0>(BothHalves(q), BothHalves(dq)),
+                                ExactStartLanes8<1>(BothHalves(q), BothHalves(dq)),
+                                ExactStartLanes8<2>(BothHalves(q), BothHalves(dq)),
+                                ExactStartLanes8<3>(BothHalves(q), BothHalves(dq)), m},
+          z8(_mm256_set1_epi32(WrapMul(dz, 8))), u8(EightSlopes<0>(BothHalves(dq))), v8(EightSlopes<1>(BothHalves(dq))),
+          mu8(EightSlopes<2>(BothHalves(dq))), mv8(EightSlopes<3>(BothHalves(dq)))
+    {
     }
 
     void Advance()
@@ -137,26 +142,16 @@ struct DoubleTexturedLanes8 {
 // A row of four to seven pixels as one masked group of eight (AVX2 build): lanes 0 to 3 hold
 // what the four-pixel group gives, lanes 4 to 7 what the single pixels after it give, and the
 // single pixels' scalar reads and products are gone.
-struct DoubleTexturedShortRow {
-    __m256i z, u, v, mu, mv;
-    DoubleTexturedMaps maps;
-
-    DoubleTexturedShortRow(int32_t z0, int32_t dz, __m128i q, __m128i dq, const DoubleTexturedMaps& m)
-        : z(ShortRowLanes8(_mm256_set1_epi32(z0), _mm256_set1_epi32(dz))), maps(m)
-    {
-        const __m256i q8 = BothHalves(q), dq8 = BothHalves(dq);
-        u = ShortRowLanes8(_mm256_shuffle_epi32(q8, 0x00), _mm256_shuffle_epi32(dq8, 0x00));
-        v = ShortRowLanes8(_mm256_shuffle_epi32(q8, 0x55), _mm256_shuffle_epi32(dq8, 0x55));
-        mu = ShortRowLanes8(_mm256_shuffle_epi32(q8, 0xAA), _mm256_shuffle_epi32(dq8, 0xAA));
-        mv = ShortRowLanes8(_mm256_shuffle_epi32(q8, 0xFF), _mm256_shuffle_epi32(dq8, 0xFF));
-    }
-
-    __m256i Pixels() const
-    {
-        return TexelProducts8(GatherTexels8(maps.texture, TexelIndices8(u, v)),
-                              GatherTexels8(maps.environmentMap, TexelIndices8(mu, mv)));
-    }
-};
+inline DoubleTexturedPixels8 DoubleTexturedShortRow(int32_t z0, int32_t dz, __m128i q, __m128i dq,
+                                                    const DoubleTexturedMaps& maps)
+{
+    const __m256i q8 = BothHalves(q), dq8 = BothHalves(dq);
+    return DoubleTexturedPixels8{ShortRowLanes8(_mm256_set1_epi32(z0), _mm256_set1_epi32(dz)),
+                                 ShortRowLanes8(_mm256_shuffle_epi32(q8, 0x00), _mm256_shuffle_epi32(dq8, 0x00)),
+                                 ShortRowLanes8(_mm256_shuffle_epi32(q8, 0x55), _mm256_shuffle_epi32(dq8, 0x55)),
+                                 ShortRowLanes8(_mm256_shuffle_epi32(q8, 0xAA), _mm256_shuffle_epi32(dq8, 0xAA)),
+                                 ShortRowLanes8(_mm256_shuffle_epi32(q8, 0xFF), _mm256_shuffle_epi32(dq8, 0xFF)), maps};
+}
 #endif
 
 // -------------------------------------------------------------------------------------------
