@@ -1,11 +1,12 @@
-// The frame's buffer passes on a 1520 x 980 view: one motion-blur pass against one streaming
-// pass over the frame buffer (a copy of it, read and written once), which bounds what the blur
-// may add to a frame.
+// The frame's buffer passes on a 1520 x 980 view: one motion-blur pass (whole, and keeping
+// where it leaves the picture lit) against one streaming pass over the frame buffer (a copy of
+// it, read and written once), which bounds what the blur may add to a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "pipeline/motion_blur.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/screen.h"
 
@@ -33,6 +34,22 @@ void BM_MotionBlurPass(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(view.Bytes()));
 }
 BENCHMARK(BM_MotionBlurPass)->Unit(benchmark::kMicrosecond);
+
+// The same pass over a picture lit everywhere, keeping where its output is lit: what the
+// tracking of a frame's blur costs where it cannot skip anything.
+void BM_MotionBlurPassKeepingTheLitPart(benchmark::State& state)
+{
+    BenchView view;
+    const PixelRect whole{0, 0, int32_t(Screen.ViewWidth), int32_t(Screen.ViewHeight)};
+    for (auto _ : state) {
+        MotionBlurSteps steps = StartMotionBlur(Screen.FrameBuffer, Screen.ViewWidth, Screen.ViewHeight, whole);
+        MotionBlurUpToRow(steps, Screen.ViewHeight);
+        benchmark::DoNotOptimize(steps.lit);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(view.Bytes()));
+}
+BENCHMARK(BM_MotionBlurPassKeepingTheLitPart)->Unit(benchmark::kMicrosecond);
 
 void BM_StreamingPass(benchmark::State& state)
 {

@@ -8,18 +8,21 @@
  *   bench summary models=<m> frames=<total> total_ms=... mean_of_medians_ms=... screen=WxH view=WxH
  *         vertices=<v> faces=<f>
  *
- * With a CSV file the same figures go there too, one row per model, with what makes runs on
+ * With --blur every frame is drawn with motion blur on, and each model's frames start from a
+ * black picture. With a CSV file the same figures go there too, one row per model, with what makes runs on
  * different machines and objects comparable (see bench_csv.cpp).
  */
 #include "app/bench.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/bench_csv.h"
 #include "app/panel.h"
 #include "app/shell.h"
 #include "objects/object_arrays.h"
+#include "pipeline/drawn_regions.h"
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 
@@ -94,10 +97,18 @@ int RunBench(const BenchOptions& options)
 
     std::vector<double> times(size_t(options.frames));
     const uint8_t savedModel = Panel.Buttons[BtnDrawModel].option;
+    const uint8_t savedBlur = Panel.Buttons[BtnMotionBlur].option;
+    if (options.blur)
+        Panel.Buttons[BtnMotionBlur].option = 0;
     double totalMs = 0, sumMedians = 0;
     for (uint8_t model = 0; model < DrawModelCount; ++model) {
         if (options.models && (options.models >> model & 1) == 0)
             continue;
+        if (options.blur) {
+            // Each model's trail starts from a black picture, not from the model before.
+            std::memset(Screen.FrameBuffer, 0, size_t(Screen.ViewWidth) * Screen.ViewHeight * 4);
+            ForgetDrawnRegions();
+        }
         const FrameTimes t = TimeDrawModel(model, WarmupFrames, options.frames, times);
         totalMs += t.mean * options.frames;
         sumMedians += t.median;
@@ -109,6 +120,7 @@ int RunBench(const BenchOptions& options)
             return 1;
     }
     Panel.Buttons[BtnDrawModel].option = savedModel;
+    Panel.Buttons[BtnMotionBlur].option = savedBlur;
     const int models = int(rows.size());
     std::printf("bench summary models=%d frames=%d total_ms=%.3f mean_of_medians_ms=%.3f screen=%ux%u view=%ux%u "
                 "vertices=%u faces=%u\n",

@@ -20,6 +20,7 @@ std::string FileNameOf(const std::string& path);
 struct BenchOptions {
     int frames = 200;
     uint16_t models = 0; // bit m: time model m; 0: every model the build draws
+    bool blur = false;   // the frames drawn with motion blur on, each model's from a black picture
     std::string csvPath; // empty: no CSV
     std::string objectPath;
 };

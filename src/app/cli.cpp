@@ -10,7 +10,7 @@
 #define TRIVOLTA_USAGE                                                                                     \
     "usage: trivolta [--screen WxH] [--seed N] [--threads N] [OBJECT]\n"                                  \
     "       trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT\n"                        \
-    "       trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT\n"  \
+    "       trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--blur] [--csv FILE] OBJECT\n" \
     "       trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT\n"                    \
     "       trivolta --help\n"
 
@@ -32,6 +32,7 @@ const char* const HelpText =
     "  --frames N         --bench: timed frames per model (default 200, after 10 warm-up frames);\n"
     "                     --gallery: frames drawn before the picture is taken (default 10)\n"
     "  --model N          --bench: time drawing model N (0 to 13) only; repeat for more models\n"
+    "  --blur             --bench: draw the frames with motion blur on, from a black picture\n"
     "  --csv FILE         --bench: also write the figures to FILE as CSV, one row per model\n"
     "  --gallery OUT.png  write a contact sheet of the fourteen drawing models to OUT.png\n"
     "  --threads N        draw each frame with N threads (1 to 64, default 1), each a band of\n"
@@ -172,6 +173,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 return false;
             }
             out.threads = int(n);
+        } else if (arg == "--blur") {
+            out.benchBlur = true;
         } else if (arg == "--csv") {
             if (!value(out.csvPath))
                 return false;
@@ -197,6 +200,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     }
     if (!bench && (out.benchModels != 0 || !out.csvPath.empty())) {
         error = out.benchModels != 0 ? "--model needs --bench" : "--csv needs --bench";
+        return false;
+    }
+    if (!bench && out.benchBlur) {
+        error = "--blur needs --bench";
         return false;
     }
     if (out.mode != RunMode::Window && out.objectPath.empty()) {

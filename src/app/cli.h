@@ -1,7 +1,7 @@
 // The command line:
 //   trivolta [--screen WxH] [--threads N] [OBJECT]   (--threads N goes with every form)
 //   trivolta --headless [--screen WxH] [--seed N] [--script FILE] OBJECT
-//   trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--csv FILE] OBJECT
+//   trivolta --bench [--screen WxH] [--frames N] [--seed N] [--model N]... [--blur] [--csv FILE] OBJECT
 //   trivolta --gallery OUT.png [--screen WxH] [--seed N] [--frames N] OBJECT
 //   trivolta --help
 #pragma once
@@ -18,6 +18,7 @@ struct CommandLine {
     std::string scriptPath;
     int frames = 0;          // timed frames (bench, default 200) or frames before the picture (gallery, 10)
     uint16_t benchModels = 0; // bit m: --model m was given; 0: every model the build draws
+    bool benchBlur = false;   // --blur: the timed frames are drawn with motion blur on
     std::string csvPath;
     std::string galleryPath;
     std::string objectPath; // empty: ask with the open-file dialog (window mode only)

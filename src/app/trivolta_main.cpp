@@ -39,7 +39,8 @@ int TrivoltaMain(int argc, char** argv)
             result = RunScript(commandLine.scriptPath);
         break;
     case RunMode::Bench:
-        result = RunBench({commandLine.frames, commandLine.benchModels, commandLine.csvPath, commandLine.objectPath});
+        result = RunBench({commandLine.frames, commandLine.benchModels, commandLine.benchBlur, commandLine.csvPath,
+                           commandLine.objectPath});
         break;
     case RunMode::Gallery:
         result = RunGallery(commandLine.galleryPath, commandLine.frames, commandLine.objectPath);

@@ -74,7 +74,12 @@ FrameClears ClearsForFrame(const RasterTarget& target, bool clearPicture, uint32
     return clears;
 }
 
-void RecordDrawnRegions(const RasterTarget& target, bool pictureCleared, const PixelRect& picture,
+PixelRect PictureMayBeLit(const RasterTarget& target)
+{
+    return SameBuffers(target) && DrawnRegions.pictureKnown ? DrawnRegions.pictureRect : WholeView(target);
+}
+
+void RecordDrawnRegions(const RasterTarget& target, bool pictureKnown, const PixelRect& picture,
                         const PixelRect& depth, uint32_t depthFar)
 {
     DrawnRegionState& d = DrawnRegions;
@@ -82,7 +87,7 @@ void RecordDrawnRegions(const RasterTarget& target, bool pictureCleared, const P
     d.depth = target.depth;
     d.width = target.width;
     d.height = target.height;
-    d.pictureKnown = pictureCleared;
+    d.pictureKnown = pictureKnown;
     d.pictureRect = picture;
     d.depthKnown = true;
     d.depthFar = depthFar;

@@ -48,9 +48,14 @@ struct FrameClears {
 };
 FrameClears ClearsForFrame(const RasterTarget& target, bool clearPicture, uint32_t depthFar, bool clearDrawnOnly);
 
-// After a frame: where it drew into the picture (when it had cleared it; a blurred picture stays
-// unknown) and into the depth, whose far value was depthFar.
-void RecordDrawnRegions(const RasterTarget& target, bool pictureCleared, const PixelRect& picture,
+// Where the picture of the target may be non-zero: the recorded rectangle, or the whole view
+// where that is not known.
+PixelRect PictureMayBeLit(const RasterTarget& target);
+
+// After a frame: where it left the picture non-zero (when that is known: it was cleared, or
+// blurred with the lit part kept) and where it drew into the depth, whose far value was
+// depthFar.
+void RecordDrawnRegions(const RasterTarget& target, bool pictureKnown, const PixelRect& picture,
                         const PixelRect& depth, uint32_t depthFar);
 
 // Sets the pixels of the rectangle in rows top .. bottom - 1 of a buffer of `width` columns to

@@ -1,5 +1,6 @@
 // Motion blur: every pixel becomes the rounded-up mean of the means of its vertical and its
 // 4-apart horizontal neighbours, minus 1, filtered in place four pixels at a time.
+#include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -10,6 +11,87 @@
 
 // Subtracted with saturation from every byte of the filtered picture.
 alignas(16) static const uint8_t BlurFade[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+namespace {
+
+/*
+ * How far a pass spreads light into a black picture. A pixel reads the old pixels below it and
+ * 4 further on and the new ones above it and 4 back. Lit old pixels reach directly the pixel
+ * above them and the one 4 back (the new byte is then at most avg(avg(255, 255), avg(255,
+ * 255)) - 1 = 254). Any other pixel has 0 in both old neighbours, so its new byte is at most
+ * ceil(m / 2) - 1 of the larger new one m: 254 -> 126 -> 62 -> 30 -> 14 -> 6 -> 2 -> 0, so
+ * light goes on at most six steps of one row down or one group on from a directly reached
+ * pixel.
+ */
+constexpr int32_t BlurSpreadSteps = 6;
+constexpr int32_t GroupPixels = 4;
+
+// The rectangle from the first to the last lit pixel of a run of groups (flat indices): exact
+// in one row, whole rows where the run's lit pixels lie in more than one.
+PixelRect LitRun(uint64_t first, uint64_t last, uint32_t width)
+{
+    const uint64_t firstRow = first / width, lastRow = last / width;
+    if (firstRow == lastRow)
+        return PixelRect{int32_t(first - firstRow * width), int32_t(firstRow), int32_t(last - lastRow * width) + 1,
+                         int32_t(firstRow) + 1};
+    return PixelRect{0, int32_t(firstRow), int32_t(width), int32_t(lastRow) + 1};
+}
+
+// The bits of the pixels of a group that are not 0, four to a pixel.
+inline uint32_t LitBits(__m128i v)
+{
+    return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) ^ 0xffffu;
+}
+
+// Adds the first and the last non-zero pixel of groups first .. end - 1, of which one is lit.
+void TrackLitRun(MotionBlurSteps& steps, uint32_t first, uint32_t end)
+{
+    const uint32_t* base = steps.pixels + steps.width;
+    uint32_t g = first, bits = 0;
+    for (; g < end; ++g)
+        if ((bits = LitBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + size_t(g) * 4)))) != 0)
+            break;
+    const uint64_t firstPixel = steps.width + uint64_t(g) * 4 + (__builtin_ctz(bits) >> 2);
+    for (g = end - 1; g > first; --g)
+        if ((bits = LitBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + size_t(g) * 4)))) != 0)
+            break;
+    if (g == first)
+        bits = LitBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + size_t(g) * 4)));
+    const uint64_t lastPixel = steps.width + uint64_t(g) * 4 + ((31 - __builtin_clz(bits)) >> 2);
+    steps.lit = UniteRects(steps.lit, LitRun(firstPixel, lastPixel, steps.width));
+}
+
+// Filters groups first .. end - 1 in order and, when tracking, notes where they are lit.
+template <bool Track>
+void FilterGroups(MotionBlurSteps& steps, uint32_t first, uint32_t end)
+{
+    const uint32_t width = steps.width;
+    const __m128i fade = _mm_load_si128(reinterpret_cast<const __m128i*>(BlurFade));
+    __m128i any = _mm_setzero_si128();
+    uint32_t* p = steps.pixels + width + size_t(first) * 4;
+    for (uint32_t g = first; g < end; ++g, p += 4) {
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + width));
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - width));
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 4));
+        const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+        const __m128i a = _mm_avg_epu8(below, above);
+        const __m128i b = _mm_avg_epu8(left, right);
+        const __m128i v = _mm_subs_epu8(_mm_avg_epu8(a, b), fade);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        if (Track)
+            any = _mm_or_si128(any, v);
+    }
+    if (Track && LitBits(any) != 0)
+        TrackLitRun(steps, first, end);
+}
+
+// The first pixel of the rows after the tail, which the pass leaves as they are.
+uint64_t UntouchedFrom(uint32_t width, uint32_t height, uint32_t groups)
+{
+    return height >= 4 ? 2 * uint64_t(width) + 4 * uint64_t(groups) : width;
+}
+
+} // namespace
 
 /*
  * One pass over the FrameBuffer as a flat array. Groups of four pixels start at row 1 and run
@@ -28,29 +110,94 @@ MotionBlurSteps StartMotionBlur(uint32_t* pixels, uint32_t width, uint32_t heigh
         steps.groups = uint32_t((uint64_t(width) * (height - 4)) / 4);
         steps.tailCleared = false;
     }
+    steps.reach = PixelRect{0, 0, int32_t(width), int32_t(height)};
+    return steps;
+}
+
+PixelRect MotionBlurReach(const PixelRect& lit, uint32_t width, uint32_t height)
+{
+    if (lit.Empty() || width == 0)
+        return PixelRect{};
+    const int32_t w = int32_t(width);
+    // Directly reached: one row up and one group back; then the steps down and on.
+    PixelRect r{lit.left - GroupPixels, lit.top - 1, lit.right + BlurSpreadSteps * GroupPixels,
+                lit.bottom + BlurSpreadSteps};
+    if (r.left < 0 || r.right > w) {
+        // The light crosses a row end into the row before or after. In the flat array it is
+        // reached directly at most max(width, 4) pixels back and min(width, 4) back at the
+        // least, and goes on by steps of width or 4 pixels: at most six of the larger.
+        const int64_t step = std::max(w, GroupPixels);
+        const int64_t on = BlurSpreadSteps * step - std::min(w, GroupPixels);
+        const int64_t first = int64_t(lit.top) * w + lit.left - step;
+        const int64_t last = int64_t(lit.bottom - 1) * w + lit.right - 1 + on;
+        r = PixelRect{0, first < 0 ? 0 : int32_t(first / w), w, int32_t(std::min<int64_t>(last / w + 1, height))};
+    }
+    r.top = std::max(r.top, 0);
+    r.bottom = std::min(r.bottom, int32_t(height));
+    return r.Empty() ? PixelRect{} : r;
+}
+
+MotionBlurSteps StartMotionBlur(uint32_t* pixels, uint32_t width, uint32_t height, const PixelRect& litBefore)
+{
+    MotionBlurSteps steps = StartMotionBlur(pixels, width, height);
+    PixelRect lit = litBefore;
+    lit.left = std::max(lit.left, 0);
+    lit.top = std::max(lit.top, 0);
+    lit.right = std::min(lit.right, int32_t(width));
+    lit.bottom = std::min(lit.bottom, int32_t(height));
+    steps.reach = MotionBlurReach(lit, width, height);
+    steps.row = steps.reach.top;
+    steps.trackLit = true;
+    // The rows after the tail keep their pixels: where they are lit, exactly (a row or two).
+    const uint64_t from = UntouchedFrom(width, height, steps.groups);
+    for (int32_t y = std::max<int32_t>(lit.top, int32_t(from / std::max(width, 1u))); y < lit.bottom; ++y) {
+        const uint32_t* row = pixels + size_t(y) * width;
+        int32_t x0 = std::max<int32_t>(lit.left, int32_t(std::max<int64_t>(int64_t(from) - int64_t(y) * width, 0)));
+        int32_t x1 = lit.right;
+        while (x0 < x1 && row[x0] == 0)
+            ++x0;
+        while (x1 > x0 && row[x1 - 1] == 0)
+            --x1;
+        if (x0 < x1)
+            steps.lit = UniteRects(steps.lit, PixelRect{x0, y, x1, y + 1});
+    }
     return steps;
 }
 
 void MotionBlurUpToRow(MotionBlurSteps& steps, uint32_t row)
 {
-    const uint32_t width = steps.width;
+    const uint64_t width = steps.width;
     // Group g starts at pixel width + 4 g: above row `row` for g < ((row - 1) width) / 4, rounded up.
     const uint64_t startAbove = row > 1 ? ((uint64_t(row) - 1) * width + 3) / 4 : 0;
     const uint32_t end = startAbove < steps.groups ? uint32_t(startAbove) : steps.groups;
-    const __m128i fade = _mm_load_si128(reinterpret_cast<const __m128i*>(BlurFade));
-    uint32_t* p = steps.pixels + width + size_t(steps.done) * 4;
-    for (uint32_t g = steps.done; g < end; ++g, p += 4) {
-        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + width));
-        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - width));
-        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 4));
-        const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
-        const __m128i a = _mm_avg_epu8(below, above);
-        const __m128i b = _mm_avg_epu8(left, right);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_subs_epu8(_mm_avg_epu8(a, b), fade));
+    const PixelRect& reach = steps.reach;
+    if (!steps.trackLit && reach.left == 0 && reach.right == int32_t(width)) {
+        // Whole rows: one run.
+        if (steps.done < end)
+            FilterGroups<false>(steps, steps.done, end);
+        steps.done = std::max(steps.done, end);
     }
-    steps.done = end;
+    for (; steps.row < reach.bottom && steps.done < end; ++steps.row) {
+        // The groups that hold a pixel of the row's columns left .. right - 1.
+        const uint64_t from = uint64_t(steps.row) * width + uint64_t(reach.left);
+        const uint64_t to = uint64_t(steps.row) * width + uint64_t(reach.right);
+        const uint64_t firstGroup = from > width ? (from - width) / 4 : 0;
+        const uint64_t endGroup = to > width ? (to - width + 3) / 4 : 0;
+        const uint32_t first = uint32_t(std::max<uint64_t>(firstGroup, steps.done));
+        const uint32_t last = uint32_t(std::min<uint64_t>(endGroup, steps.groups));
+        const uint32_t stop = std::min(last, end);
+        if (first < stop) {
+            if (steps.trackLit)
+                FilterGroups<true>(steps, first, stop);
+            else
+                FilterGroups<false>(steps, first, stop);
+        }
+        steps.done = std::max(steps.done, stop);
+        if (last > end)
+            break; // the rest of the row waits for the next step
+    }
     if (end == steps.groups && !steps.tailCleared) {
-        std::memset(p, 0, size_t(width) * 4);
+        std::memset(steps.pixels + width + size_t(steps.groups) * 4, 0, size_t(width) * 4);
         steps.tailCleared = true;
     }
 }

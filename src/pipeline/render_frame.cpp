@@ -491,13 +491,17 @@ void RenderFrame(const FrameSettings& settings)
     const int32_t sliceRows = banded && Drawing.slices ? ChooseSliceRows(model, target.height) : 0;
     // The blur filters the picture in place in one order, a chain through every row: one thread
     // drawing in slices blurs each slice's rows just before it draws them, while they are in the
-    // cache; otherwise the whole picture is blurred before the faces.
+    // cache; otherwise the whole picture is blurred before the faces. Where the frames before
+    // left the picture black it stays black: the pass visits only what may be lit.
     MotionBlurSteps blurSteps;
     const bool blurInSlices = blur && sliceRows > 0 && FrameThreads() == 1 && Drawing.blurInSlices;
-    if (blurInSlices)
-        blurSteps = StartMotionBlur(target.frame, target.width, target.height);
-    else if (blur)
-        MotionBlur(1);
+    if (blur) {
+        blurSteps = Drawing.blurLitOnly
+                        ? StartMotionBlur(target.frame, target.width, target.height, PictureMayBeLit(target))
+                        : StartMotionBlur(target.frame, target.width, target.height);
+        if (!blurInSlices)
+            MotionBlurUpToRow(blurSteps, target.height);
+    }
     const FrameClears clears = ClearsForFrame(target, !blur, depthClear, Drawing.clearDrawnOnly);
     FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
                 avx2 && Drawing.avx2 ? &Avx2Raster : &Sse2Raster, blurInSlices ? &blurSteps : nullptr};
@@ -513,6 +517,8 @@ void RenderFrame(const FrameSettings& settings)
                   &job);
     }
     const PixelRect outline = DrawSegmentOutline(settings);
-    // The nodes and the simple line leave the depth as cleared; a blurred picture stays unknown.
-    RecordDrawnRegions(target, !blur, UniteRects(drawn, outline), banded ? drawn : PixelRect{}, depthClear);
+    // The nodes and the simple line leave the depth as cleared; a blurred picture is lit where
+    // the pass left it lit and where the frame drew, or unknown when the pass did not keep that.
+    const PixelRect picture = UniteRects(blur ? blurSteps.lit : PixelRect{}, UniteRects(drawn, outline));
+    RecordDrawnRegions(target, !blur || blurSteps.trackLit, picture, banded ? drawn : PixelRect{}, depthClear);
 }

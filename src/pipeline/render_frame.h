@@ -38,6 +38,7 @@ struct FrameDrawing {
     bool avx2 = true;   // the rasterizers built for AVX2, where the processor has it
     bool clearDrawnOnly = true; // a frame clears what the frame before drew, not both buffers whole
     bool blurInSlices = true;   // one thread drawing in slices blurs each slice's rows just before them
+    bool blurLitOnly = true;    // the blur visits only the part of the picture that may be lit
 };
 extern FrameDrawing Drawing;
 

@@ -44,6 +44,11 @@ for r in rows:
     assert "-ffp-contract=off" in r["flags"], r["flags"]
 PY
 
+echo "== --bench --blur: the same lines, the frames drawn with motion blur"
+"$bin" --bench --screen 800x500 --frames 3 --seed 1 --model 2 --blur "ball,1.3ds" > blur.txt
+grep -Eq "^bench model=2 frames=3 ms_per_frame=[0-9.]+ min=[0-9.]+ max=[0-9.]+$" blur.txt || { cat blur.txt; exit 1; }
+grep -q "^bench summary models=1 frames=3 " blur.txt || { cat blur.txt; exit 1; }
+
 echo "== a CSV that cannot be written fails before the first model is timed"
 expect_fail 1 "cannot write no-such-folder/b.csv" "$bin" --bench --frames 2 --csv no-such-folder/b.csv "ball,1.3ds"
 [ ! -s out.txt ] || { echo "models were timed before the CSV failed:"; cat out.txt; exit 1; }
@@ -104,6 +109,7 @@ grep -q "P screenshot" help.txt
 expect_fail 2 "--model wants a drawing model from 0 to 13" "$bin" --bench --model 14 "ball,1.3ds"
 expect_fail 2 "--model needs --bench" "$bin" --headless --model 1 "ball,1.3ds"
 expect_fail 2 "--csv needs --bench" "$bin" --gallery g.png --csv x.csv "ball,1.3ds"
+expect_fail 2 "--blur needs --bench" "$bin" --headless --blur "ball,1.3ds"
 expect_fail 2 "--frames needs --bench or --gallery" "$bin" --headless --frames 3 "ball,1.3ds"
 expect_fail 2 "--gallery needs the name of the picture" "$bin" --gallery --frames 3 "ball,1.3ds"
 expect_fail 2 "only one of --headless, --bench and --gallery" "$bin" --bench --gallery g.png "ball,1.3ds"

@@ -60,7 +60,7 @@ options = re.findall(r"^  (--[a-z]+)", section(help_text, "Options:", "Script co
 commands = re.findall(r"^  ([a-z]+)(?:[^,\n]*, ([a-z]+) [A-Z])?", section(help_text, "Script commands", "Keys:"), re.M)
 commands = [c for pair in commands for c in pair if c]
 keys = re.findall(r"\b(F\d+|Tab|Space|Escape|keypad [+-]|[DTXP](?= ))", section(help_text, "Keys:", "Mouse:"))
-assert len(options) == 11 and len(commands) == 11 and len(keys) == 20, (options, commands, keys)
+assert len(options) == 12 and len(commands) == 11 and len(keys) == 20, (options, commands, keys)
 man_options, man_commands = section(man, "OPTIONS", "SCRIPT COMMANDS"), section(man, "SCRIPT COMMANDS", "KEYS")
 man_keys, man_mouse = section(man, "KEYS", "MOUSE"), section(man, "MOUSE", "FILES")
 missing = [o for o in options if not re.search(rf"^ +{o}\b", man_options, re.M)]

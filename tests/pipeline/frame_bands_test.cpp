@@ -5,6 +5,7 @@
 // motion blur.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -283,7 +284,9 @@ struct FrameStep {
     int32_t dx = 0, dy = 0; // the projection centre moved from the view's centre
     bool blur = false;
     int threads = 1;
-    char change = 0; // 'c' the cube, 's' the sphere, 'v' a view of another size, 'o' a segment outlined
+    char change = 0; // 'c' the cube, 's' the sphere, 'v' a view of another size, 'o' a segment outlined,
+                     // 'x' the drawn regions forgotten
+    int repeat = 1;  // frames drawn of the step, each turned on from the one before
 };
 
 // The object shrinks and grows (past the view, and past the 16-bit screen coordinates), moves
@@ -349,7 +352,7 @@ TEST_F(FrameBandsTest, ClearingWhatWasDrawnDrawsWhatWholeClearsDraw)
             if (!drawnOnly)
                 continue;
             const DrawnRegionState& d = DrawnRegions;
-            EXPECT_EQ(d.pictureKnown, !step.blur) << "frame " << at;
+            EXPECT_TRUE(d.pictureKnown) << "frame " << at; // blurred frames keep where they left it lit
             const uint32_t far = step.model == FlatFloatDepth ? DepthFarFloatBits : uint32_t(DepthFar);
             EXPECT_EQ(d.depthFar, far) << "frame " << at;
             auto inside = [](const PixelRect& r, int32_t x, int32_t y) {
@@ -381,4 +384,103 @@ TEST_F(FrameBandsTest, ClearingWhatWasDrawnDrawsWhatWholeClearsDraw)
             lit += whole[k][i] != 0;
     }
     EXPECT_GT(lit, 10000u);
+}
+
+namespace {
+
+// Motion blur from a new picture (the whole pass), against the borders and the corners, by one
+// thread in slices and whole and by three and four threads, in the models drawn whole by one
+// thread, turned off and on again, with a trail fading out after the object moved off the view,
+// after the regions were forgotten and on a view of another size.
+const FrameStep BlurSequence[] = {
+    {FlatShading, 40, 0, 0, true}, {GouraudShading, 40, 30, 10, true, 1, 0, 3},
+    {GouraudTextureMapping, 40, -100, -50, true}, {BumpTextureMapping, 45, 100, 50, true},
+    {FlatShading, 30, 100, 0, true, 3}, {DoubleTextureMapping, 30, -100, 0, true, 4},
+    {GouraudShading, 25, 20, 10, true, 1, 'c', 2}, {GouraudTextureMapping, 70, 0, 0, true, 1, 0, 2},
+    {BumpMapping, 60, -60, 30, true}, {Nodes, 30, 0, 0, true}, {SimpleLine, 30, 0, 0, true},
+    {FlatShading, 30, 0, 0, false, 1, 's'}, {FlatShading, 30, 5000, 0, true, 1, 0, 200},
+    {GouraudShading, 30, -20, 0, true}, {FlatShading, 30, 0, 0, true, 1, 'x', 2},
+    {GouraudShading, 40, 0, 0, true, 1, 'v', 3}, {EnvironmentMapping, 30, 50, 0, true, 4, 0, 2},
+    {GouraudTextureMapping, 30, 0, 0, false}, {FlatShading, 30, 0, 0, true},
+};
+
+} // namespace
+
+// Blurred frames that filter only the part of the picture the frames before may have lit give
+// every picture and depth of frames that blur the whole picture, and leave the picture 0
+// outside the rectangle they record; once a trail has faded out that rectangle is empty.
+TEST_F(FrameBandsTest, BlurOverTheLitPartDrawsWhatTheWholeBlurDraws)
+{
+    auto run = [&](bool litOnly) {
+        Drawing.blurLitOnly = litOnly;
+        FreeScreenBuffers();
+        SetScreenGeometry(600, 200);
+        EXPECT_TRUE(AllocateScreenBuffers());
+        FreeObjectArrays();
+        MakeSphere();
+        Render = RenderState();
+        FrameSettings settings;
+        std::vector<std::vector<uint32_t>> frames;
+        int small = 0, sliced = 0;
+        for (const FrameStep& step : BlurSequence) {
+            if (step.change == 'c' || step.change == 's') {
+                FreeObjectArrays();
+                step.change == 'c' ? MakeCube() : MakeSphere();
+            } else if (step.change == 'v') {
+                FreeScreenBuffers();
+                SetScreenGeometry(700, 260);
+                EXPECT_TRUE(AllocateScreenBuffers());
+            } else if (step.change == 'x') {
+                ForgetDrawnRegions();
+            }
+            const uint16_t w = Screen.ViewWidth, h = Screen.ViewHeight;
+            const size_t pixels = size_t(w) * h;
+            for (int r = 0; r < step.repeat; ++r) {
+                const size_t at = frames.size();
+                Screen.ZoomScale = step.zoom;
+                Screen.ProjectionCenter[0] = w / 2 + step.dx;
+                Screen.ProjectionCenter[1] = h / 2 + step.dy;
+                settings.drawModel = step.model;
+                settings.motionBlurOption = step.blur ? 0 : 1;
+                EXPECT_TRUE(SetFrameThreads(step.threads));
+                RenderFrame(settings);
+                for (int32_t& angle : Render.RotationAngles)
+                    angle = (angle + 5 + int32_t(at % 7)) & 255;
+                frames.emplace_back(Screen.FrameBuffer, Screen.FrameBuffer + pixels);
+                frames.back().insert(frames.back().end(), Screen.DepthBuffer, Screen.DepthBuffer + pixels);
+                if (!litOnly)
+                    continue;
+                const DrawnRegionState& d = DrawnRegions;
+                EXPECT_TRUE(d.pictureKnown) << "frame " << at;
+                size_t stray = 0;
+                for (int32_t y = 0; y < h; ++y)
+                    for (int32_t x = 0; x < w; ++x)
+                        stray += Screen.FrameBuffer[size_t(y) * w + x] != 0 &&
+                                 !(x >= d.pictureRect.left && x < d.pictureRect.right && y >= d.pictureRect.top &&
+                                   y < d.pictureRect.bottom);
+                EXPECT_EQ(stray, 0u) << "frame " << at;
+                const PixelRect& pr = d.pictureRect;
+                small += step.blur && size_t(pr.right - pr.left) * size_t(pr.bottom - pr.top) < pixels / 2;
+                sliced += step.blur && step.threads == 1 && ChooseSliceRows(step.model, h) > 0;
+            }
+            if (litOnly && step.repeat == 200) {
+                EXPECT_TRUE(DrawnRegions.pictureRect.Empty()) << "the faded trail keeps a rectangle";
+                EXPECT_TRUE(std::all_of(Screen.FrameBuffer, Screen.FrameBuffer + pixels, [](uint32_t p) { return p == 0; }));
+            }
+        }
+        if (litOnly) {
+            EXPECT_GT(small, 200) << "too few blurred frames lit a small part of the view";
+            EXPECT_GT(sliced, 3) << "too few blurred frames were drawn in slices";
+        }
+        return frames;
+    };
+    const std::vector<std::vector<uint32_t>> whole = run(false), lit = run(true);
+    ASSERT_EQ(whole.size(), lit.size());
+    size_t litPixels = 0;
+    for (size_t k = 0; k < whole.size(); ++k) {
+        EXPECT_TRUE(whole[k] == lit[k]) << "frame " << k;
+        for (size_t i = 0; i < whole[k].size() / 2; ++i)
+            litPixels += whole[k][i] != 0;
+    }
+    EXPECT_GT(litPixels, 100000u);
 }

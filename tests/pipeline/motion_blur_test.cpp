@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "pipeline/motion_blur.h"
@@ -68,22 +69,31 @@ TEST_F(MotionBlurTest, ClearsTopRowAndTheRowAfterTheGroups)
 
 namespace {
 // The pass as its rule says, byte by byte and group after group in place.
-void ReferenceBlur(std::vector<uint32_t>& picture, int w, int h)
+void ReferenceBlur(uint32_t* picture, int w, int h)
 {
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(picture.data());
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(picture);
     std::memset(bytes, 0, size_t(w) * 4);
     if (h < 4)
         return;
     const int groups = w * (h - 4) / 4;
     auto mean = [](int a, int b) { return (a + b + 1) >> 1; };
     for (int g = 0; g < groups; ++g) {
+        // A group reads its neighbours before it is written: on a view narrower than four
+        // pixels the pixel above lies in the group itself.
+        uint8_t group[16];
         for (int k = 0; k < 16; ++k) {
             const int at = (w + 4 * g) * 4 + k;
             const int v = mean(mean(bytes[at + 4 * w], bytes[at - 4 * w]), mean(bytes[at - 16], bytes[at + 16])) - 1;
-            bytes[at] = uint8_t(v < 0 ? 0 : v);
+            group[k] = uint8_t(v < 0 ? 0 : v);
         }
+        std::memcpy(bytes + (w + 4 * g) * 4, group, 16);
     }
     std::memset(bytes + size_t(w + 4 * groups) * 4, 0, size_t(w) * 4);
+}
+
+void ReferenceBlur(std::vector<uint32_t>& picture, int w, int h)
+{
+    ReferenceBlur(picture.data(), w, h);
 }
 } // namespace
 
@@ -148,4 +158,113 @@ TEST(MotionBlurPass, StepsBeforeEachSliceGiveTheWholePass)
             }
             EXPECT_TRUE(picture == whole) << view.w << " x " << view.h << " in slices of " << rows;
         }
+}
+
+namespace {
+// A w x h picture with four black pixels before and after it, as the screen buffers have: a
+// view narrower than a group reads its first group's left neighbour before the picture, and
+// one pixel wide its last group's right neighbour after it.
+struct GuardedPicture {
+    GuardedPicture(int w, int h) : w(w), h(h), memory(size_t(w) * h + 8, 0) {}
+    uint32_t* data() { return memory.data() + 4; }
+    uint32_t& at(int x, int y) { return data()[size_t(y) * w + x]; }
+    bool operator==(const GuardedPicture& o) const { return memory == o.memory; }
+    bool Black() const { return std::all_of(memory.begin(), memory.end(), [](uint32_t p) { return p == 0; }); }
+    int w, h;
+    std::vector<uint32_t> memory;
+};
+
+// How many pixels of the picture are not 0 outside the rectangle.
+size_t LitOutside(GuardedPicture& picture, const PixelRect& r)
+{
+    size_t n = 0;
+    for (int y = 0; y < picture.h; ++y)
+        for (int x = 0; x < picture.w; ++x)
+            n += picture.at(x, y) != 0 && !(x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+    return n;
+}
+
+// A pass over the part of the picture that may be lit, whole (rows 0) or in steps of that many
+// rows; returns where the pass left it lit.
+PixelRect LitPass(GuardedPicture& picture, const PixelRect& lit, int rows)
+{
+    const int w = picture.w, h = picture.h;
+    MotionBlurSteps steps = StartMotionBlur(picture.data(), uint32_t(w), uint32_t(h), lit);
+    for (int y = 0; rows > 0 && y < h; y += rows)
+        MotionBlurUpToRow(steps, uint32_t(std::min(y + rows, h)) + 1);
+    MotionBlurUpToRow(steps, uint32_t(h));
+    return steps.lit;
+}
+} // namespace
+
+// Black pictures lit in one rectangle, of random sparse bytes or of 0xff against every border,
+// at the row ends and whole, on views with and without whole groups per row (groups across two
+// rows, or several rows of one pixel): the pass over what may be lit, whole or in steps of 1
+// and 3 rows, and then the passes after it, each from the rectangle the pass before kept, give
+// the bytes of the whole pass, and leave nothing lit outside the rectangle they keep.
+TEST(MotionBlurPass, TheLitPartAloneGivesTheWholePass)
+{
+    std::mt19937 rnd(23);
+    size_t cases = 0, skipping = 0;
+    for (int w : {1, 3, 4, 5, 17, 64, 1521})
+        for (int h : {1, 2, 3, 4, 5, 9, 34, 70}) {
+            const int bw = std::min(w, 9), bh = std::min(h, 7);
+            std::vector<std::pair<PixelRect, bool>> lits = {
+                {{0, 0, bw, bh}, true},         {{w - bw, 0, w, bh}, true}, {{0, h - bh, bw, h}, true},
+                {{w - bw, h - bh, w, h}, true}, {{0, h / 2, w, h / 2 + 1}, true}, {{w / 2, 0, w / 2 + 1, h}, true},
+                {{w - 1, h / 3, w, h / 3 + 2}, true}, {{0, 0, w, h}, true},     {{0, 0, w, h}, false}};
+            for (int k = 0; k < 4; ++k) {
+                const int x0 = int(rnd() % w), y0 = int(rnd() % h);
+                lits.push_back({{x0, y0, x0 + 1 + int(rnd() % (w - x0)), y0 + 1 + int(rnd() % (h - y0))}, false});
+            }
+            for (const auto& [rect, solid] : lits) {
+                GuardedPicture picture(w, h);
+                for (int y = rect.top; y < rect.bottom; ++y)
+                    for (int x = rect.left; x < rect.right; ++x)
+                        picture.at(x, y) = solid ? 0xffffffffu : rnd() % 5 ? 0 : uint32_t(rnd());
+                GuardedPicture whole = picture;
+                PixelRect lit = rect;
+                const PixelRect reach = MotionBlurReach(rect, uint32_t(w), uint32_t(h));
+                skipping += size_t(reach.right - reach.left) * size_t(reach.bottom - reach.top) < size_t(w) * h;
+                for (int pass = 0; pass < 3; ++pass) {
+                    ReferenceBlur(whole.data(), w, h);
+                    lit = LitPass(picture, lit, pass == 0 ? 0 : pass == 1 ? 1 : 3);
+                    ASSERT_TRUE(picture == whole) << w << " x " << h << " lit " << rect.left << "," << rect.top << " .. "
+                                                  << rect.right << "," << rect.bottom << " pass " << pass;
+                    ASSERT_EQ(LitOutside(picture, lit), 0u) << w << " x " << h << " pass " << pass;
+                }
+                ++cases;
+            }
+        }
+    EXPECT_EQ(cases, 7u * 8u * 13u);
+    EXPECT_GT(skipping, cases / 3);
+}
+
+// Trails fade out: from the rectangle each pass keeps, the passes give the whole pass's bytes
+// until the picture is black, and then the rectangle is empty (and stays so), so that a faded
+// trail costs nothing; the last rows, which the pass leaves as they are, are black here.
+TEST(MotionBlurPass, AFadedTrailKeepsNoRectangle)
+{
+    std::mt19937 rnd(3);
+    for (const auto& [w, h] : {std::pair{17, 40}, std::pair{64, 33}, std::pair{3, 50}, std::pair{201, 20}}) {
+        GuardedPicture picture(w, h);
+        const PixelRect rect{w / 4, h / 4, w / 4 + 1 + w / 3, h / 4 + 1 + h / 3};
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                picture.at(x, y) = rnd() % 2 ? 0xffffffffu : uint32_t(rnd());
+        GuardedPicture whole = picture;
+        PixelRect lit = rect;
+        int pass = 0;
+        for (; pass < 400 && !lit.Empty(); ++pass) {
+            MotionBlurSteps steps = StartMotionBlur(whole.data(), uint32_t(w), uint32_t(h));
+            MotionBlurUpToRow(steps, uint32_t(h));
+            lit = LitPass(picture, lit, pass % 2 ? 0 : 5);
+            ASSERT_TRUE(picture == whole) << w << " x " << h << " pass " << pass;
+            ASSERT_EQ(LitOutside(picture, lit), 0u) << w << " x " << h << " pass " << pass;
+        }
+        EXPECT_TRUE(lit.Empty()) << w << " x " << h;
+        EXPECT_TRUE(picture.Black()) << w << " x " << h;
+        EXPECT_GT(pass, 3) << w << " x " << h; // it took a while
+        EXPECT_TRUE(LitPass(picture, lit, 0).Empty());
+    }
 }
