@@ -15,15 +15,27 @@ alignas(16) static const uint8_t BlurFade[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
 namespace {
 
 /*
- * How far a pass spreads light into a black picture. A pixel reads the old pixels below it and
- * 4 further on and the new ones above it and 4 back. Lit old pixels reach directly the pixel
- * above them and the one 4 back (the new byte is then at most avg(avg(255, 255), avg(255,
- * 255)) - 1 = 254). Any other pixel has 0 in both old neighbours, so its new byte is at most
- * ceil(m / 2) - 1 of the larger new one m: 254 -> 126 -> 62 -> 30 -> 14 -> 6 -> 2 -> 0, so
- * light goes on at most six steps of one row down or one group on from a directly reached
- * pixel.
+ * How far a pass spreads light into a black picture that is lit only inside a rectangle R. A
+ * pixel reads the old pixels below it and 4 further on and the new ones above it and 4 back;
+ * every new byte is at most avg(avg(255, 255), avg(255, 255)) - 1 = 254, and R's last row and
+ * last four columns, which read 0 below or on the right, at most avg(254, 127) - 1 = 190. A
+ * pixel whose two old neighbours are 0 gets light only from the new ones above (a) and before
+ * it (l), at most avg(ceil(a / 2), ceil(l / 2)) - 1. So:
+ * - every row above R's top row less one is 0;
+ * - a row below R whose largest byte is N, under one whose largest is N', has N <= f(N') =
+ *   ceil(N' / 2) - 1, as l may come from the end of the row above: 190 -> 94 -> 46 -> 22 ->
+ *   10 -> 4 -> 1 -> 0, six rows at most;
+ * - where the light cannot cross a row end (R one group or more from the left end and its
+ *   reach short of the right end), l of a row below R comes from its own row, or from the end
+ *   of the row above, which is at most 2 there (below), and then N <= g(N'), g(m) being the
+ *   largest x with x <= avg(ceil(x / 2), ceil(m / 2)) - 1: 190 -> 63 -> 21 -> 7 -> 2 -> 0,
+ *   four rows at most; by columns the same, the largest byte of a column right of R at most g
+ *   of the one a group before it: four groups at most; and pixels more than a group left of R
+ *   are 0.
  */
-constexpr int32_t BlurSpreadSteps = 6;
+constexpr int32_t BlurSpreadRows = 4;
+constexpr int32_t BlurSpreadGroups = 4;
+constexpr int32_t BlurSpreadRowsAcrossRowEnds = 6;
 constexpr int32_t GroupPixels = 4;
 
 // The rectangle from the first to the last lit pixel of a run of groups (flat indices): exact
@@ -116,21 +128,18 @@ MotionBlurSteps StartMotionBlur(uint32_t* pixels, uint32_t width, uint32_t heigh
 
 PixelRect MotionBlurReach(const PixelRect& lit, uint32_t width, uint32_t height)
 {
-    if (lit.Empty() || width == 0)
+    if (lit.Empty())
         return PixelRect{};
     const int32_t w = int32_t(width);
-    // Directly reached: one row up and one group back; then the steps down and on.
-    PixelRect r{lit.left - GroupPixels, lit.top - 1, lit.right + BlurSpreadSteps * GroupPixels,
-                lit.bottom + BlurSpreadSteps};
+    // A view narrower than a group, whose groups span rows, is filtered whole.
+    if (w < GroupPixels)
+        return PixelRect{0, 0, w, int32_t(height)};
+    PixelRect r{lit.left - GroupPixels, lit.top - 1, lit.right + BlurSpreadGroups * GroupPixels,
+                lit.bottom + BlurSpreadRows};
+    // Where the light may cross a row end, the rows are taken whole, so that the flat order of
+    // the groups carries it on.
     if (r.left < 0 || r.right > w) {
-        // The light crosses a row end into the row before or after. In the flat array it is
-        // reached directly at most max(width, 4) pixels back and min(width, 4) back at the
-        // least, and goes on by steps of width or 4 pixels: at most six of the larger.
-        const int64_t step = std::max(w, GroupPixels);
-        const int64_t on = BlurSpreadSteps * step - std::min(w, GroupPixels);
-        const int64_t first = int64_t(lit.top) * w + lit.left - step;
-        const int64_t last = int64_t(lit.bottom - 1) * w + lit.right - 1 + on;
-        r = PixelRect{0, first < 0 ? 0 : int32_t(first / w), w, int32_t(std::min<int64_t>(last / w + 1, height))};
+        r = PixelRect{0, lit.top - 1, w, lit.bottom + BlurSpreadRowsAcrossRowEnds};
     }
     r.top = std::max(r.top, 0);
     r.bottom = std::min(r.bottom, int32_t(height));

@@ -198,7 +198,7 @@ PixelRect LitPass(GuardedPicture& picture, const PixelRect& lit, int rows)
 } // namespace
 
 // Black pictures lit in one rectangle, of random sparse bytes or of 0xff against every border,
-// at the row ends and whole, on views with and without whole groups per row (groups across two
+// at the row ends, in the middle and whole (wide blocks of 0xff spread the furthest), on views with and without whole groups per row (groups across two
 // rows, or several rows of one pixel): the pass over what may be lit, whole or in steps of 1
 // and 3 rows, and then the passes after it, each from the rectangle the pass before kept, give
 // the bytes of the whole pass, and leave nothing lit outside the rectangle they keep.
@@ -212,7 +212,8 @@ TEST(MotionBlurPass, TheLitPartAloneGivesTheWholePass)
             std::vector<std::pair<PixelRect, bool>> lits = {
                 {{0, 0, bw, bh}, true},         {{w - bw, 0, w, bh}, true}, {{0, h - bh, bw, h}, true},
                 {{w - bw, h - bh, w, h}, true}, {{0, h / 2, w, h / 2 + 1}, true}, {{w / 2, 0, w / 2 + 1, h}, true},
-                {{w - 1, h / 3, w, h / 3 + 2}, true}, {{0, 0, w, h}, true},     {{0, 0, w, h}, false}};
+                {{w - 1, h / 3, w, h / 3 + 2}, true}, {{0, 0, w, h}, true},     {{0, 0, w, h}, false},
+                {{w / 4, h / 4, w - w / 4, h / 2}, true}, {{w / 2, 0, w, h / 2}, true}, {{0, h / 3, w / 2, h}, true}};
             for (int k = 0; k < 4; ++k) {
                 const int x0 = int(rnd() % w), y0 = int(rnd() % h);
                 lits.push_back({{x0, y0, x0 + 1 + int(rnd() % (w - x0)), y0 + 1 + int(rnd() % (h - y0))}, false});
@@ -236,8 +237,8 @@ TEST(MotionBlurPass, TheLitPartAloneGivesTheWholePass)
                 ++cases;
             }
         }
-    EXPECT_EQ(cases, 7u * 8u * 13u);
-    EXPECT_GT(skipping, cases / 3);
+    EXPECT_EQ(cases, 7u * 8u * 16u);
+    EXPECT_GT(skipping, cases / 4);
 }
 
 // Trails fade out: from the rectangle each pass keeps, the passes give the whole pass's bytes
