@@ -213,7 +213,8 @@ TEST(MotionBlurPass, TheLitPartAloneGivesTheWholePass)
                 {{0, 0, bw, bh}, true},         {{w - bw, 0, w, bh}, true}, {{0, h - bh, bw, h}, true},
                 {{w - bw, h - bh, w, h}, true}, {{0, h / 2, w, h / 2 + 1}, true}, {{w / 2, 0, w / 2 + 1, h}, true},
                 {{w - 1, h / 3, w, h / 3 + 2}, true}, {{0, 0, w, h}, true},     {{0, 0, w, h}, false},
-                {{w / 4, h / 4, w - w / 4, h / 2}, true}, {{w / 2, 0, w, h / 2}, true}, {{0, h / 3, w / 2, h}, true}};
+                {{w / 4, h / 4, w - w / 4, h / 2}, true}, {{w / 2, 0, w, h / 2}, true}, {{0, h / 3, w / 2, h}, true},
+                {{0, h / 4, w, h / 2}, true}};
             for (int k = 0; k < 4; ++k) {
                 const int x0 = int(rnd() % w), y0 = int(rnd() % h);
                 lits.push_back({{x0, y0, x0 + 1 + int(rnd() % (w - x0)), y0 + 1 + int(rnd() % (h - y0))}, false});
@@ -237,7 +238,7 @@ TEST(MotionBlurPass, TheLitPartAloneGivesTheWholePass)
                 ++cases;
             }
         }
-    EXPECT_EQ(cases, 7u * 8u * 16u);
+    EXPECT_EQ(cases, 7u * 8u * 17u);
     EXPECT_GT(skipping, cases / 4);
 }
 
