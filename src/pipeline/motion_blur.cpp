@@ -55,46 +55,61 @@ inline uint32_t LitBits(__m128i v)
     return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) ^ 0xffffu;
 }
 
-// Adds the first and the last non-zero pixel of groups first .. end - 1, of which one is lit.
-void TrackLitRun(MotionBlurSteps& steps, uint32_t first, uint32_t end)
+// Groups filtered between two looks at whether they are lit: a look costs little next to 16
+// groups, and only the first and the last lit stretch of a run are searched group by group.
+constexpr uint32_t LitStretch = 16;
+
+inline uint32_t GroupLitBits(const uint32_t* base, uint32_t g)
+{
+    return LitBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + size_t(g) * 4)));
+}
+
+// Adds the pixels from the first lit one of groups first .. firstEnd - 1 to the last lit one of
+// groups last .. lastEnd - 1 (each stretch holds a lit pixel) to the lit part.
+void AddLitPixels(MotionBlurSteps& steps, uint32_t first, uint32_t firstEnd, uint32_t last, uint32_t lastEnd)
 {
     const uint32_t* base = steps.pixels + steps.width;
-    uint32_t g = first, bits = 0;
-    for (; g < end; ++g)
-        if ((bits = LitBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + size_t(g) * 4)))) != 0)
-            break;
-    const uint64_t firstPixel = steps.width + uint64_t(g) * 4 + (__builtin_ctz(bits) >> 2);
-    for (g = end - 1; g > first; --g)
-        if ((bits = LitBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + size_t(g) * 4)))) != 0)
-            break;
-    if (g == first)
-        bits = LitBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + size_t(g) * 4)));
-    const uint64_t lastPixel = steps.width + uint64_t(g) * 4 + ((31 - __builtin_clz(bits)) >> 2);
+    uint32_t bits = 0;
+    for (; first < firstEnd && (bits = GroupLitBits(base, first)) == 0; ++first) {
+    }
+    const uint64_t firstPixel = steps.width + uint64_t(first) * 4 + (__builtin_ctz(bits) >> 2);
+    for (; lastEnd > last && (bits = GroupLitBits(base, lastEnd - 1)) == 0; --lastEnd) {
+    }
+    const uint64_t lastPixel = steps.width + uint64_t(lastEnd - 1) * 4 + ((31 - __builtin_clz(bits)) >> 2);
     steps.lit = UniteRects(steps.lit, LitRun(firstPixel, lastPixel, steps.width));
 }
 
-// Filters groups first .. end - 1 in order and, when tracking, notes where they are lit.
+// Filters groups first .. end - 1 in order and, when tracking, adds where they are lit.
 template <bool Track>
 void FilterGroups(MotionBlurSteps& steps, uint32_t first, uint32_t end)
 {
     const uint32_t width = steps.width;
     const __m128i fade = _mm_load_si128(reinterpret_cast<const __m128i*>(BlurFade));
-    __m128i any = _mm_setzero_si128();
     uint32_t* p = steps.pixels + width + size_t(first) * 4;
-    for (uint32_t g = first; g < end; ++g, p += 4) {
-        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + width));
-        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - width));
-        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 4));
-        const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
-        const __m128i a = _mm_avg_epu8(below, above);
-        const __m128i b = _mm_avg_epu8(left, right);
-        const __m128i v = _mm_subs_epu8(_mm_avg_epu8(a, b), fade);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-        if (Track)
-            any = _mm_or_si128(any, v);
+    uint32_t firstLit = end, lastLit = end; // the first and the last lit stretch
+    // The group to the left is the one just filtered: kept in a register, not read back.
+    __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 4));
+    for (uint32_t g = first; g < end;) {
+        const uint32_t stretch = g, stretchEnd = Track && end - g > LitStretch ? g + LitStretch : end;
+        __m128i any = _mm_setzero_si128();
+        for (; g < stretchEnd; ++g, p += 4) {
+            const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + width));
+            const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - width));
+            const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+            const __m128i a = _mm_avg_epu8(below, above);
+            const __m128i b = _mm_avg_epu8(left, right);
+            left = _mm_subs_epu8(_mm_avg_epu8(a, b), fade);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), left);
+            if (Track)
+                any = _mm_or_si128(any, left);
+        }
+        if (Track && LitBits(any) != 0) {
+            firstLit = firstLit == end ? stretch : firstLit;
+            lastLit = stretch;
+        }
     }
-    if (Track && LitBits(any) != 0)
-        TrackLitRun(steps, first, end);
+    if (Track && firstLit != end)
+        AddLitPixels(steps, firstLit, std::min(firstLit + LitStretch, end), lastLit, std::min(lastLit + LitStretch, end));
 }
 
 // The first pixel of the rows after the tail, which the pass leaves as they are.
