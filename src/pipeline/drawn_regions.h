@@ -1,6 +1,7 @@
 // What the frames leave in the picture and the depth buffer: outside one rectangle of each the
 // picture holds 0 and the depth its far value, so that a frame clears only what the frame
-// before it may have drawn instead of both buffers whole.
+// before it may have drawn instead of both buffers whole, and a blurred frame filters only the
+// part of the picture that may be lit.
 #pragma once
 #include <cstdint>
 
