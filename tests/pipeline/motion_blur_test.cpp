@@ -219,7 +219,8 @@ TEST(MotionBlurPass, TheLitPartAloneGivesTheWholePass)
                 const int x0 = int(rnd() % w), y0 = int(rnd() % h);
                 lits.push_back({{x0, y0, x0 + 1 + int(rnd() % (w - x0)), y0 + 1 + int(rnd() % (h - y0))}, false});
             }
-            for (const auto& [rect, solid] : lits) {
+            for (auto [rect, solid] : lits) {
+                rect.bottom = std::min(rect.bottom, h); // two rows at a row end: one on a view of one row
                 GuardedPicture picture(w, h);
                 for (int y = rect.top; y < rect.bottom; ++y)
                     for (int x = rect.left; x < rect.right; ++x)
