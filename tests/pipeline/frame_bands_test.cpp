@@ -305,6 +305,85 @@ const FrameStep FrameSequence[] = {
     {GouraudShading, 20},
 };
 
+using FrameRecord = std::vector<std::vector<uint32_t>>;
+
+// Every sequence starts on a new 600 x 200 view with the sphere.
+void StartSequence()
+{
+    FreeScreenBuffers();
+    SetScreenGeometry(600, 200);
+    EXPECT_TRUE(AllocateScreenBuffers());
+    FreeObjectArrays();
+    MakeSphere();
+    Render = RenderState();
+}
+
+// What a step changes before its frames.
+void ApplyStepChange(const FrameStep& step, FrameSettings& settings)
+{
+    switch (step.change) {
+    case 'c':
+    case 's':
+        FreeObjectArrays();
+        step.change == 'c' ? MakeCube() : MakeSphere();
+        break;
+    case 'v':
+        FreeScreenBuffers();
+        SetScreenGeometry(700, 260);
+        EXPECT_TRUE(AllocateScreenBuffers());
+        break;
+    case 'o':
+        settings.currentObjectOption = 4;
+        settings.segmentVertexCount = 4;
+        break;
+    case 'x':
+        ForgetDrawnRegions();
+        break;
+    }
+}
+
+// Draws a frame of the step, keeps its picture and depth, and turns the object on by `turn`.
+void DrawStepFrame(const FrameStep& step, FrameSettings& settings, int32_t turn, FrameRecord& frames)
+{
+    const uint16_t w = Screen.ViewWidth, h = Screen.ViewHeight;
+    Screen.ZoomScale = step.zoom;
+    Screen.ProjectionCenter[0] = w / 2 + step.dx;
+    Screen.ProjectionCenter[1] = h / 2 + step.dy;
+    settings.drawModel = step.model;
+    settings.motionBlurOption = step.blur ? 0 : 1;
+    EXPECT_TRUE(SetFrameThreads(step.threads));
+    RenderFrame(settings);
+    for (int32_t& angle : Render.RotationAngles)
+        angle = (angle + turn) & 255;
+    const size_t pixels = size_t(w) * h;
+    frames.emplace_back(Screen.FrameBuffer, Screen.FrameBuffer + pixels);
+    frames.back().insert(frames.back().end(), Screen.DepthBuffer, Screen.DepthBuffer + pixels);
+}
+
+bool Inside(const PixelRect& r, int32_t x, int32_t y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// Whether the rectangle covers less than half of the view.
+bool SmallPart(const PixelRect& r)
+{
+    return size_t(r.right - r.left) * size_t(r.bottom - r.top) < size_t(Screen.ViewWidth) * Screen.ViewHeight / 2;
+}
+
+// The two runs of a sequence drew the same pictures and depths, and lit more than `lit` pixels.
+void ExpectSameFrames(const FrameRecord& whole, const FrameRecord& other, size_t lit)
+{
+    ASSERT_EQ(whole.size(), other.size());
+    size_t litPixels = 0;
+    for (size_t k = 0; k < whole.size(); ++k) {
+        EXPECT_TRUE(whole[k] == other[k]) << "frame " << k;
+        for (size_t i = 0; i < whole[k].size() / 2; ++i)
+            litPixels += whole[k][i] != 0;
+    }
+    EXPECT_GT(litPixels, lit);
+}
+
 } // namespace
 
 // Frames that clear only what the frame before drew give every picture and depth that frames
@@ -314,76 +393,39 @@ TEST_F(FrameBandsTest, ClearingWhatWasDrawnDrawsWhatWholeClearsDraw)
 {
     auto run = [&](bool drawnOnly) {
         Drawing.clearDrawnOnly = drawnOnly;
-        FreeScreenBuffers();
-        SetScreenGeometry(600, 200);
-        EXPECT_TRUE(AllocateScreenBuffers());
-        FreeObjectArrays();
-        MakeSphere();
-        Render = RenderState();
+        StartSequence();
         FrameSettings settings;
-        std::vector<std::vector<uint32_t>> frames;
+        FrameRecord frames;
         int partial = 0;
         for (const FrameStep& step : FrameSequence) {
             const size_t at = frames.size();
-            if (step.change == 'c' || step.change == 's') {
-                FreeObjectArrays();
-                step.change == 'c' ? MakeCube() : MakeSphere();
-            } else if (step.change == 'v') {
-                FreeScreenBuffers();
-                SetScreenGeometry(700, 260);
-                EXPECT_TRUE(AllocateScreenBuffers());
-            } else if (step.change == 'o') {
-                settings.currentObjectOption = 4;
-                settings.segmentVertexCount = 4;
-            }
-            const uint16_t w = Screen.ViewWidth, h = Screen.ViewHeight;
-            Screen.ZoomScale = step.zoom;
-            Screen.ProjectionCenter[0] = w / 2 + step.dx;
-            Screen.ProjectionCenter[1] = h / 2 + step.dy;
-            settings.drawModel = step.model;
-            settings.motionBlurOption = step.blur ? 0 : 1;
-            EXPECT_TRUE(SetFrameThreads(step.threads));
-            RenderFrame(settings);
-            for (int32_t& angle : Render.RotationAngles)
-                angle = (angle + 7 + int32_t(at)) & 255;
-            const size_t pixels = size_t(w) * h;
-            frames.emplace_back(Screen.FrameBuffer, Screen.FrameBuffer + pixels);
-            frames.back().insert(frames.back().end(), Screen.DepthBuffer, Screen.DepthBuffer + pixels);
+            ApplyStepChange(step, settings);
+            DrawStepFrame(step, settings, 7 + int32_t(at), frames);
             if (!drawnOnly)
                 continue;
             const DrawnRegionState& d = DrawnRegions;
             EXPECT_TRUE(d.pictureKnown) << "frame " << at; // blurred frames keep where they left it lit
             const uint32_t far = step.model == FlatFloatDepth ? DepthFarFloatBits : uint32_t(DepthFar);
             EXPECT_EQ(d.depthFar, far) << "frame " << at;
-            auto inside = [](const PixelRect& r, int32_t x, int32_t y) {
-                return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-            };
+            const uint16_t w = Screen.ViewWidth, h = Screen.ViewHeight;
             size_t strayPicture = 0, strayDepth = 0;
             for (int32_t y = 0; y < h; ++y)
                 for (int32_t x = 0; x < w; ++x) {
                     const size_t i = size_t(y) * w + x;
-                    strayPicture += d.pictureKnown && !inside(d.pictureRect, x, y) && Screen.FrameBuffer[i] != 0;
-                    strayDepth += !inside(d.depthRect, x, y) && uint32_t(Screen.DepthBuffer[i]) != far;
+                    strayPicture += d.pictureKnown && !Inside(d.pictureRect, x, y) && Screen.FrameBuffer[i] != 0;
+                    strayDepth += !Inside(d.depthRect, x, y) && uint32_t(Screen.DepthBuffer[i]) != far;
                 }
             EXPECT_EQ(strayPicture, 0u) << "frame " << at;
             EXPECT_EQ(strayDepth, 0u) << "frame " << at;
-            const PixelRect& r = d.pictureRect;
-            partial += d.pictureKnown && size_t(r.right - r.left) * size_t(r.bottom - r.top) < pixels / 2;
+            partial += d.pictureKnown && SmallPart(d.pictureRect);
         }
         if (drawnOnly) {
             EXPECT_GT(partial, 10) << "too few frames drew into a small part of the view";
         }
         return frames;
     };
-    const std::vector<std::vector<uint32_t>> whole = run(false), drawn = run(true);
-    ASSERT_EQ(whole.size(), drawn.size());
-    size_t lit = 0;
-    for (size_t k = 0; k < whole.size(); ++k) {
-        EXPECT_TRUE(whole[k] == drawn[k]) << "frame " << k;
-        for (size_t i = 0; i < whole[k].size() / 2; ++i)
-            lit += whole[k][i] != 0;
-    }
-    EXPECT_GT(lit, 10000u);
+    const FrameRecord whole = run(false), drawn = run(true);
+    ExpectSameFrames(whole, drawn, 10000u);
 }
 
 namespace {
@@ -413,41 +455,16 @@ TEST_F(FrameBandsTest, BlurOverTheLitPartDrawsWhatTheWholeBlurDraws)
 {
     auto run = [&](bool litOnly) {
         Drawing.blurLitOnly = litOnly;
-        FreeScreenBuffers();
-        SetScreenGeometry(600, 200);
-        EXPECT_TRUE(AllocateScreenBuffers());
-        FreeObjectArrays();
-        MakeSphere();
-        Render = RenderState();
+        StartSequence();
         FrameSettings settings;
-        std::vector<std::vector<uint32_t>> frames;
+        FrameRecord frames;
         int small = 0, sliced = 0;
         for (const FrameStep& step : BlurSequence) {
-            if (step.change == 'c' || step.change == 's') {
-                FreeObjectArrays();
-                step.change == 'c' ? MakeCube() : MakeSphere();
-            } else if (step.change == 'v') {
-                FreeScreenBuffers();
-                SetScreenGeometry(700, 260);
-                EXPECT_TRUE(AllocateScreenBuffers());
-            } else if (step.change == 'x') {
-                ForgetDrawnRegions();
-            }
+            ApplyStepChange(step, settings);
             const uint16_t w = Screen.ViewWidth, h = Screen.ViewHeight;
-            const size_t pixels = size_t(w) * h;
             for (int r = 0; r < step.repeat; ++r) {
                 const size_t at = frames.size();
-                Screen.ZoomScale = step.zoom;
-                Screen.ProjectionCenter[0] = w / 2 + step.dx;
-                Screen.ProjectionCenter[1] = h / 2 + step.dy;
-                settings.drawModel = step.model;
-                settings.motionBlurOption = step.blur ? 0 : 1;
-                EXPECT_TRUE(SetFrameThreads(step.threads));
-                RenderFrame(settings);
-                for (int32_t& angle : Render.RotationAngles)
-                    angle = (angle + 5 + int32_t(at % 7)) & 255;
-                frames.emplace_back(Screen.FrameBuffer, Screen.FrameBuffer + pixels);
-                frames.back().insert(frames.back().end(), Screen.DepthBuffer, Screen.DepthBuffer + pixels);
+                DrawStepFrame(step, settings, 5 + int32_t(at % 7), frames);
                 if (!litOnly)
                     continue;
                 const DrawnRegionState& d = DrawnRegions;
@@ -455,15 +472,13 @@ TEST_F(FrameBandsTest, BlurOverTheLitPartDrawsWhatTheWholeBlurDraws)
                 size_t stray = 0;
                 for (int32_t y = 0; y < h; ++y)
                     for (int32_t x = 0; x < w; ++x)
-                        stray += Screen.FrameBuffer[size_t(y) * w + x] != 0 &&
-                                 !(x >= d.pictureRect.left && x < d.pictureRect.right && y >= d.pictureRect.top &&
-                                   y < d.pictureRect.bottom);
+                        stray += Screen.FrameBuffer[size_t(y) * w + x] != 0 && !Inside(d.pictureRect, x, y);
                 EXPECT_EQ(stray, 0u) << "frame " << at;
-                const PixelRect& pr = d.pictureRect;
-                small += step.blur && size_t(pr.right - pr.left) * size_t(pr.bottom - pr.top) < pixels / 2;
+                small += step.blur && SmallPart(d.pictureRect);
                 sliced += step.blur && step.threads == 1 && ChooseSliceRows(step.model, h) > 0;
             }
             if (litOnly && step.repeat == 200) {
+                const size_t pixels = size_t(w) * h;
                 EXPECT_TRUE(DrawnRegions.pictureRect.Empty()) << "the faded trail keeps a rectangle";
                 EXPECT_TRUE(std::all_of(Screen.FrameBuffer, Screen.FrameBuffer + pixels, [](uint32_t p) { return p == 0; }));
             }
@@ -474,13 +489,6 @@ TEST_F(FrameBandsTest, BlurOverTheLitPartDrawsWhatTheWholeBlurDraws)
         }
         return frames;
     };
-    const std::vector<std::vector<uint32_t>> whole = run(false), lit = run(true);
-    ASSERT_EQ(whole.size(), lit.size());
-    size_t litPixels = 0;
-    for (size_t k = 0; k < whole.size(); ++k) {
-        EXPECT_TRUE(whole[k] == lit[k]) << "frame " << k;
-        for (size_t i = 0; i < whole[k].size() / 2; ++i)
-            litPixels += whole[k][i] != 0;
-    }
-    EXPECT_GT(litPixels, 100000u);
+    const FrameRecord whole = run(false), lit = run(true);
+    ExpectSameFrames(whole, lit, 100000u);
 }
