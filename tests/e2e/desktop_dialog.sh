@@ -85,8 +85,7 @@ if dialog="$(desktop_window Open)" && wid="$(desktop_window "Trivolta SSE2")"; t
         # Where the chooser was, the main window shows its background again.
         desktop_shot_screen under-box
         check_only_around under-box $main_area $grey $(desktop_geometry "$box") "the main window under the closed chooser"
-        xdotool windowfocus --sync "$box"
-        xdotool key Return
+        desktop_close_box "$box" "unusable file chosen"
         desktop_expect_exit "unusable file chosen" 1
     else
         fail "no box titled \"Error\" appeared after an unusable file was chosen"
@@ -126,8 +125,7 @@ if wid="$(desktop_window "Trivolta SSE2")" && desktop_shot_when "$wid" raw-befor
         if box="$(desktop_window Error)"; then
             check_owned "$box" "$wid" "the RAW error box"
             sleep 0.3
-            xdotool windowfocus --sync "$box"
-            xdotool key Return
+            desktop_close_box "$box" "the RAW error box"
         else
             fail "no box titled \"Error\" for an unusable RAW file"
         fi

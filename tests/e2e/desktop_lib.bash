@@ -204,6 +204,19 @@ desktop_keys() {
     xdotool key --delay 50 "$@"
 }
 
+# desktop_close_box ID WHAT: Return in the message box, then waits until it is gone (20 s at
+# most): keys sent to the main window while the box's modal loop still runs are not commands.
+desktop_close_box() {
+    xdotool windowfocus --sync "$1"
+    xdotool key Return
+    for _ in $(seq 200); do
+        xwininfo -id "$1" 2> /dev/null | grep -q "Map State: IsViewable" || return 0
+        sleep 0.1
+    done
+    fail "$2: the box did not close on Return"
+    return 1
+}
+
 # Pixel checks on a screenshot, each counted as a failure when it does not hold.
 check_only() {     # NAME X0 Y0 X1 Y1 COLOURS WHAT
     python3 "$here/desktop_image.py" only "$scratch/$1.ppm" "$2" "$3" "$4" "$5" "$6" > "$scratch/check.out" ||

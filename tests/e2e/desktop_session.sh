@@ -443,8 +443,7 @@ while read -r what a b c d e f <&3; do
         xdotool key Return
         if box="$(desktop_window Error)"; then
             sleep 0.3
-            xdotool windowfocus --sync "$box"
-            xdotool key Return
+            desktop_close_box "$box" "the error box for the file $a"
         else
             fail "no box titled \"Error\" for the file $a"
         fi

@@ -80,8 +80,7 @@ printf 'nothing here' > junk.asc
 drop_files junk junk.asc
 if box="$(desktop_window Error)"; then
     sleep 0.3
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
+    desktop_close_box "$box" "the error box for the unusable file"
 else
     fail "no box titled \"Error\" for the unusable file"
 fi
