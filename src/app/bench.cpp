@@ -9,8 +9,8 @@
  *         vertices=<v> faces=<f>
  *
  * With --blur every frame is drawn with motion blur on, and each model's frames start from a
- * black picture. With a CSV file the same figures go there too, one row per model, with what makes runs on
- * different machines and objects comparable (see bench_csv.cpp).
+ * black picture. With a CSV file the same figures go there too, one row per model, with what
+ * makes runs on different machines and objects comparable (see bench_csv.cpp).
  */
 #include "app/bench.h"
 

@@ -365,6 +365,17 @@ bool Inside(const PixelRect& r, int32_t x, int32_t y)
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
+// The pixels of a view-sized buffer outside the rectangle that do not hold `value`.
+size_t StrayPixels(const uint32_t* buffer, const PixelRect& r, uint32_t value)
+{
+    const uint16_t w = Screen.ViewWidth, h = Screen.ViewHeight;
+    size_t stray = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            stray += !Inside(r, x, y) && buffer[size_t(y) * w + x] != value;
+    return stray;
+}
+
 // Whether the rectangle covers less than half of the view.
 bool SmallPart(const PixelRect& r)
 {
@@ -407,16 +418,11 @@ TEST_F(FrameBandsTest, ClearingWhatWasDrawnDrawsWhatWholeClearsDraw)
             EXPECT_TRUE(d.pictureKnown) << "frame " << at; // blurred frames keep where they left it lit
             const uint32_t far = step.model == FlatFloatDepth ? DepthFarFloatBits : uint32_t(DepthFar);
             EXPECT_EQ(d.depthFar, far) << "frame " << at;
-            const uint16_t w = Screen.ViewWidth, h = Screen.ViewHeight;
-            size_t strayPicture = 0, strayDepth = 0;
-            for (int32_t y = 0; y < h; ++y)
-                for (int32_t x = 0; x < w; ++x) {
-                    const size_t i = size_t(y) * w + x;
-                    strayPicture += d.pictureKnown && !Inside(d.pictureRect, x, y) && Screen.FrameBuffer[i] != 0;
-                    strayDepth += !Inside(d.depthRect, x, y) && uint32_t(Screen.DepthBuffer[i]) != far;
-                }
-            EXPECT_EQ(strayPicture, 0u) << "frame " << at;
-            EXPECT_EQ(strayDepth, 0u) << "frame " << at;
+            if (d.pictureKnown) {
+                EXPECT_EQ(StrayPixels(Screen.FrameBuffer, d.pictureRect, 0), 0u) << "frame " << at;
+            }
+            EXPECT_EQ(StrayPixels(reinterpret_cast<const uint32_t*>(Screen.DepthBuffer), d.depthRect, far), 0u)
+                << "frame " << at;
             partial += d.pictureKnown && SmallPart(d.pictureRect);
         }
         if (drawnOnly) {
@@ -469,11 +475,7 @@ TEST_F(FrameBandsTest, BlurOverTheLitPartDrawsWhatTheWholeBlurDraws)
                     continue;
                 const DrawnRegionState& d = DrawnRegions;
                 EXPECT_TRUE(d.pictureKnown) << "frame " << at;
-                size_t stray = 0;
-                for (int32_t y = 0; y < h; ++y)
-                    for (int32_t x = 0; x < w; ++x)
-                        stray += Screen.FrameBuffer[size_t(y) * w + x] != 0 && !Inside(d.pictureRect, x, y);
-                EXPECT_EQ(stray, 0u) << "frame " << at;
+                EXPECT_EQ(StrayPixels(Screen.FrameBuffer, d.pictureRect, 0), 0u) << "frame " << at;
                 small += step.blur && SmallPart(d.pictureRect);
                 sliced += step.blur && step.threads == 1 && ChooseSliceRows(step.model, h) > 0;
             }
