@@ -41,7 +41,9 @@
 #include "raster/textured.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
-#ifndef _WIN32 // 64-bit Windows GCC keeps the stack 16-byte aligned, too little for 256-bit spills
+// 64-bit Windows GCC keeps the stack 16-byte aligned, too little for aligned 256-bit spills: there
+// the build has the assembler make every vector move unaligned (see CMakeLists.txt).
+#if !defined(_WIN32) || defined(TRIVOLTA_UNALIGNED_VECTOR_MOVES)
 #define TRIVOLTA_AVX2_TARGET 1 // the sources may take AVX2-only forms
 #endif
 #define TRIVOLTA_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")") namespace avx2 {

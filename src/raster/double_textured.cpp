@@ -107,7 +107,7 @@ struct DoubleTexturedPixels8 {
     __m256i z, u, v, mu, mv;
     DoubleTexturedMaps maps;
 
-    __m256i Pixels() const
+    [[gnu::always_inline]] __m256i Pixels() const
     {
         return TexelProducts8(GatherTexels8(maps.texture, TexelIndices8(u, v)),
                               GatherTexels8(maps.environmentMap, TexelIndices8(mu, mv)));
