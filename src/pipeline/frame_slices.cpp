@@ -61,10 +61,15 @@ SliceBins Bins[MaxFrameThreads];
 
 int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight)
 {
+    return ChooseSlices(drawModel, viewHeight).rows;
+}
+
+SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight)
+{
     const uint32_t faceCount = Object.FaceCount;
     const bool triangles = (drawModel >= FlatShading && drawModel <= BumpTextureMapping) || drawModel == FlatFloatDepth;
     if (!triangles || faceCount == 0)
-        return 0;
+        return SliceChoice{};
     // The rows of the view each sampled face spans, summed.
     const uint32_t stride = (faceCount + MeanSampleFaces - 1) / MeanSampleFaces;
     int64_t spanned = 0, sampled = 0;
@@ -81,7 +86,12 @@ int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight)
     const bool sliced = drawModel == BumpTextureMapping ? spanned >= sampled * SlicedBumpTextureFaceRows
                                                         : spanned >= sampled * SlicedSmallFaceRows &&
                                                               (costly || smallFaces || spanned >= sampled * SlicedFaceRows);
-    return sliced ? SliceRows : 0;
+    // Deferred shading pays where faces overlap and rows are short: each pixel is shaded once,
+    // in long runs, and the rows only store (torus_1k, the 10k and 64k meshes: a sixth to a
+    // quarter faster). On big faces (big_cube, big_quad) the rows already shade in long runs
+    // and the pass after them costs a third more.
+    const bool defer = drawModel == BumpTextureMapping && sliced && spanned < sampled * SlicedFaceRows;
+    return SliceChoice{sliced ? SliceRows : 0, defer};
 }
 
 SliceBins& BandBins(int k) { return Bins[k]; }
@@ -96,7 +106,8 @@ void ReserveSliceBins(const RasterTarget& target, int bands)
         // A face is in at most every slice; the pages of lists never that long are never touched.
         if (!Reserve(bins.faces, bins.faceCapacity, size_t(faceCount) * slices) ||
             !Reserve(bins.starts, bins.sliceCapacity, size_t(slices) + 2) ||
-            !Reserve(bins.spans, bins.spanCapacity, faceCount))
+            !Reserve(bins.spans, bins.spanCapacity, faceCount) ||
+            !Reserve(bins.environmentStarts, bins.environmentStartsCapacity, size_t(SliceRows) * target.width))
             return;
     }
 }

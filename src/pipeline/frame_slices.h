@@ -10,6 +10,14 @@
 // ScreenCorners), in drawing model drawModel on a view of viewHeight rows; 0: drawn whole.
 int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight);
 
+// The same choice, and whether the bump-and-texture model shades after the faces of each slice
+// (deferred: its rows store cells and environment starts, one pass shades what is left).
+struct SliceChoice {
+    int32_t rows = 0;
+    bool deferShading = false;
+};
+SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight);
+
 // The faces of one slice, in face order.
 struct SliceFaces {
     const uint16_t* index;
@@ -24,12 +32,15 @@ struct SliceBins {
     std::unique_ptr<uint32_t[]> starts; // list s: faces[starts[s]] .. faces[starts[s + 1] - 1]
     std::unique_ptr<uint32_t[]> spans;  // per face: first slice | last slice << 16, or NoSlice
     size_t faceCapacity = 0, sliceCapacity = 0, spanCapacity = 0;
+    // One slice's environment starts of the deferred bump-and-texture shading (BumpTexturedMaps).
+    std::unique_ptr<uint32_t[]> environmentStarts;
+    size_t environmentStartsCapacity = 0;
 
     SliceFaces Slice(uint32_t s) const { return SliceFaces{faces.get() + starts[s], starts[s + 1] - starts[s]}; }
 };
 
 // Grows the bins of bands 0 .. bands - 1 of the target, where they are too small, to hold the
-// current object's faces in slices of the height ChooseSliceRows gives. Called in every frame,
+// current object's faces in slices of the height ChooseSliceRows gives, and a slice's starts. Called in every frame,
 // so that only a frame after the object or the view grew allocates.
 void ReserveSliceBins(const RasterTarget& target, int bands);
 

@@ -258,7 +258,10 @@ struct FaceJob {
     int32_t sliceRows; // > 0: the band is cleared and drawn slice by slice of this many rows
     const RasterKernels* raster;
     MotionBlurSteps* blur; // set: the one band blurs each slice's rows just before drawing them
+    bool deferShading;     // bump-and-texture in slices: the faces store, ShadeDeferred shades
+    PixelRect drawn;       // where this frame's faces may draw
 };
+
 
 // The band's rows of the picture (to 0, unless blurred) and of the depth (to the model's far
 // value), of the rectangles the frames before may have drawn.
@@ -270,7 +273,8 @@ void ClearBand(const FaceJob& job, const RasterTarget& band)
 }
 
 // The faces of one band or slice: every face, or a slice's list.
-void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces* list = nullptr)
+void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces* list = nullptr,
+               uint32_t* deferredStarts = nullptr)
 {
     const Face* faces = Object.Faces;
     const uint32_t faceCount = Object.FaceCount;
@@ -330,7 +334,8 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces*
     }
     case BumpTextureMapping: {
         // The texture coordinates go twice: once for the bump map, once for the texture.
-        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes};
+        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes, deferredStarts,
+                                    target.bandTop};
         ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             const MapCoord t0 = TexCoordOf(f.a), t1 = TexCoordOf(f.b), t2 = TexCoordOf(f.c);
             raster.bumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2),
@@ -395,6 +400,17 @@ void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
             MotionBlurUpToRow(*job.blur, uint32_t(slice.bandBottom) + 1);
         ClearBand(job, slice);
         const SliceFaces list = binned ? bins.Slice(s) : SliceFaces{};
+        if (job.deferShading) {
+            // The slice's faces store, then every pixel they reached is shaded once.
+            uint32_t* const starts = bins.environmentStarts.get();
+            DrawFaces(job, slice, binned ? &list : nullptr, starts);
+            const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes, starts,
+                                        slice.bandTop};
+            const int32_t rowsTop = std::max<int32_t>(slice.bandTop, job.drawn.top);
+            const int32_t rowsBottom = std::min<int32_t>(slice.bandBottom, job.drawn.bottom);
+            job.raster->resolveBumpTextured(maps, slice, job.drawn.left, job.drawn.right, rowsTop, rowsBottom);
+            continue;
+        }
         DrawFaces(job, slice, binned ? &list : nullptr);
     }
 }
@@ -488,7 +504,8 @@ void RenderFrame(const FrameSettings& settings)
     static const bool avx2 = ProcessorHasAvx2();
     // Nodes and the simple line draw outside the band-clipped rasterizers: one thread draws them.
     const bool banded = model != Nodes && model != SimpleLine;
-    const int32_t sliceRows = banded && Drawing.slices ? ChooseSliceRows(model, target.height) : 0;
+    const SliceChoice slicing = banded && Drawing.slices ? ChooseSlices(model, target.height) : SliceChoice{};
+    const int32_t sliceRows = slicing.rows;
     // The blur filters the picture in place in one order, a chain through every row: one thread
     // drawing in slices blurs each slice's rows just before it draws them, while they are in the
     // cache; otherwise the whole picture is blurred before the faces. Where the frames before
@@ -503,9 +520,13 @@ void RenderFrame(const FrameSettings& settings)
             MotionBlurUpToRow(blurSteps, target.height);
     }
     const FrameClears clears = ClearsForFrame(target, !blur, depthClear, Drawing.clearDrawnOnly);
-    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
-                avx2 && Drawing.avx2 ? &Avx2Raster : &Sse2Raster, blurInSlices ? &blurSteps : nullptr};
+    const RasterKernels& raster = avx2 && Drawing.avx2 ? Avx2Raster : Sse2Raster;
     ReserveSliceBins(target, FrameThreads());
+    bool deferShading = slicing.deferShading && Drawing.deferBumpTextureShading && raster.resolveBumpTextured;
+    for (int k = 0; k < FrameThreads() && deferShading; ++k)
+        deferShading = BandBins(k).environmentStartsCapacity >= size_t(sliceRows) * target.width;
+    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
+                &raster, blurInSlices ? &blurSteps : nullptr, deferShading, drawn};
     if (!banded) {
         ClearBand(job, target);
         DrawFaces(job, target);

@@ -99,16 +99,28 @@ struct BumpedLookup8 {
     __m256i index, onMap;
 };
 
-// The lookup of eight pixels (AVX2 build): the same words as the four-lane form, half by half.
-inline BumpedLookup8 BumpedEnvironmentIndicesOfSlopes8(__m256i slopes, __m256i mu, __m256i mv)
+// The environment starts of eight pixels (AVX2 build): column | row << 16 in each lane, both
+// unsigned and saturated to 32767, as the four-lane lookup forms them.
+inline __m256i EnvironmentStarts8(__m256i mu, __m256i mv)
 {
     const __m256i starts = _mm256_packs_epi32(_mm256_srli_epi32(mv, 8), _mm256_srli_epi32(mu, 8));
-    const __m256i position = _mm256_add_epi16(_mm256_unpacklo_epi16(starts, _mm256_srli_si256(starts, 8)), slopes);
+    return _mm256_unpacklo_epi16(starts, _mm256_srli_si256(starts, 8));
+}
+
+// The lookup of eight pixels from their starts and slopes: the same words as the four-lane form.
+inline BumpedLookup8 BumpedEnvironmentIndicesOfStarts8(__m256i starts, __m256i slopes)
+{
+    const __m256i position = _mm256_add_epi16(starts, slopes);
     const __m256i onMap = _mm256_cmpeq_epi32(_mm256_and_si256(position, _mm256_set1_epi16(int16_t(~(MapSide - 1)))),
                                              _mm256_setzero_si256());
     const __m256i index = _mm256_and_si256(_mm256_madd_epi16(position, _mm256_set1_epi32(MapSide << 16 | 1)),
                                            _mm256_set1_epi32(MapIndexBits));
     return BumpedLookup8{index, onMap};
+}
+
+inline BumpedLookup8 BumpedEnvironmentIndicesOfSlopes8(__m256i slopes, __m256i mu, __m256i mv)
+{
+    return BumpedEnvironmentIndicesOfStarts8(EnvironmentStarts8(mu, mv), slopes);
 }
 
 inline __m256i BumpCells8(__m256i u, __m256i v)

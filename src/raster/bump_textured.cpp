@@ -1,5 +1,6 @@
 #include "raster/bump_textured.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "raster/bump_lookup.h"
@@ -149,9 +150,13 @@ struct SharedPairLanes8 {
     __m256i z8, u8, v8, mu8, mv8;
     BumpTexturedMaps maps;
 
+    // The bump cells and environment starts, which the deferred rows store.
+    [[gnu::always_inline]] __m256i Cell() const { return BumpCells8(u, v); }
+    [[gnu::always_inline]] __m256i Starts() const { return EnvironmentStarts8(mu, mv); }
+
     [[gnu::always_inline]] __m256i Pixels() const
     {
-        const __m256i cell = BumpCells8(u, v);
+        const __m256i cell = Cell();
         const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfSlopes8(GatherTexels8(maps.bumpSlopes, cell), mu, mv);
         const __m256i texels = GatherTexels8(maps.texture, cell);
         return _mm256_and_si256(TexelProducts8(GatherTexels8(maps.environmentMap, lookup.index), texels), lookup.onMap);
@@ -166,6 +171,52 @@ struct SharedPairLanes8 {
         mv = _mm256_add_epi32(mv, mv8);
     }
 };
+
+// A group's cells, starts and depths, stored where the depth test passes (as DrawDepthGroup8).
+[[gnu::always_inline]] inline void DeferredGroup8(uint32_t* frame, uint32_t* starts, int32_t* depth, __m256i stored,
+                                                  __m256i pass, const SharedPairLanes8& lanes)
+{
+    __m256i* const f = reinterpret_cast<__m256i*>(frame);
+    __m256i* const s = reinterpret_cast<__m256i*>(starts);
+    __m256i* const d = reinterpret_cast<__m256i*>(depth);
+    const int passing = _mm256_movemask_epi8(pass);
+    if (passing == -1) {
+        _mm256_storeu_si256(f, lanes.Cell());
+        _mm256_storeu_si256(s, lanes.Starts());
+        _mm256_storeu_si256(d, lanes.z);
+    } else if (passing != 0) {
+        _mm256_storeu_si256(f, _mm256_blendv_epi8(_mm256_loadu_si256(f), lanes.Cell(), pass));
+        _mm256_storeu_si256(s, _mm256_blendv_epi8(_mm256_loadu_si256(s), lanes.Starts(), pass));
+        _mm256_storeu_si256(d, _mm256_blendv_epi8(stored, lanes.z, pass));
+    }
+}
+
+// As WalkDepthGroups8, with the last group masked the same way.
+[[gnu::always_inline]] inline void WalkDeferred8(uint32_t* frame, uint32_t* starts, int32_t* depth, int32_t count,
+                                                 int32_t room, SharedPairLanes8& lanes)
+{
+    for (; count >= 8; count -= 8, room -= 8, frame += 8, starts += 8, depth += 8) {
+        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+        DeferredGroup8(frame, starts, depth, stored, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
+        lanes.Advance();
+    }
+    if (count == 0)
+        return;
+    const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (room >= 8) {
+        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+        DeferredGroup8(frame, starts, depth, stored, _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan),
+                       lanes);
+        return;
+    }
+    const __m256i stored = _mm256_maskload_epi32(depth, inSpan);
+    const __m256i pass = _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan);
+    if (_mm256_movemask_epi8(pass) != 0) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(frame), pass, lanes.Cell());
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(starts), pass, lanes.Starts());
+        _mm256_maskstore_epi32(depth, pass, lanes.z);
+    }
+}
 #endif
 
 // -------------------------------------------------------------------------------------------
@@ -206,6 +257,11 @@ template <bool SharedPair>
                                EightSlopes<2>(dq0),          EightSlopes<3>(dq0),
                                EightSlopes<0>(dq1),          EightSlopes<1>(dq1),
                                maps};
+        if (maps.deferredStarts) {
+            WalkDeferred8(frame, maps.deferredStarts + (offset - maps.deferredTop * int32_t(target.width)), depth,
+                          span.count, target.width - span.left, lanes);
+            return;
+        }
         WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
         return;
     }
@@ -250,13 +306,23 @@ template <bool SharedPair>
     const int32_t dz = LaneValue<1>(slopes0), du = LaneValue<2>(slopes0), dv = LaneValue<3>(slopes0);
     const int32_t dmu = LaneValue<0>(slopes1), dmv = LaneValue<1>(slopes1), dtu = LaneValue<2>(slopes1),
                   dtv = LaneValue<3>(slopes1);
+    // Deferred (then groups is 0: a shared-pair row of four pixels or more took the groups of
+    // eight), a passing pixel stores its cell and environment start.
+    uint32_t* const starts =
+        SharedPair && maps.deferredStarts ? maps.deferredStarts + (offset - maps.deferredTop * int32_t(target.width))
+                                          : nullptr;
     for (int32_t i = 0, n = span.count - 4 * groups; i < n; ++i) {
         if (z < depth[i]) {
-            uint32_t environment, colour = 0;
-            if (BumpedEnvironmentIndex(u, v, mu, mv, maps.bumpSlopes, environment)) {
-                colour = TexelProduct(maps.environmentMap[environment], maps.texture[TexelIndex(tu, tv)]);
+            if (starts) {
+                frame[i] = (uint32_t(u >> 8) + (uint32_t(v >> 8) << 9)) & MapIndexBits;
+                starts[i] = std::min(uint32_t(mv) >> 8, 32767u) | std::min(uint32_t(mu) >> 8, 32767u) << 16;
+            } else {
+                uint32_t environment, colour = 0;
+                if (BumpedEnvironmentIndex(u, v, mu, mv, maps.bumpSlopes, environment)) {
+                    colour = TexelProduct(maps.environmentMap[environment], maps.texture[TexelIndex(tu, tv)]);
+                }
+                frame[i] = colour;
             }
-            frame[i] = colour;
             depth[i] = z;
         }
         z = WrapAdd(z, dz);
@@ -311,4 +377,56 @@ void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Ma
         walk(std::true_type{});
     else
         walk(std::false_type{});
+}
+
+// The groups look up as the shared-pair groups do, from the stored starts; the last count % 8
+// pixels of a row one by one with the same 16-bit words.
+void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
+                         int32_t top, int32_t bottom)
+{
+    for (int32_t y = top; y < bottom; ++y) {
+        const size_t row = size_t(y) * target.width;
+        uint32_t* frame = target.frame + row;
+        const int32_t* depth = target.depth + row;
+        const uint32_t* starts = maps.deferredStarts + (int32_t(row) - maps.deferredTop * int32_t(target.width));
+        int32_t x = left;
+#ifdef TRIVOLTA_AVX2_TARGET
+        const __m256i far = _mm256_set1_epi32(DepthFar);
+        for (; x + 8 <= right; x += 8) {
+            const __m256i covered =
+                _mm256_cmpgt_epi32(far, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth + x)));
+            const int mask = _mm256_movemask_epi8(covered);
+            if (mask == 0)
+                continue;
+            __m256i* const at = reinterpret_cast<__m256i*>(frame + x);
+            // Masked: a pixel that no face passed holds anything.
+            const __m256i cell = _mm256_and_si256(_mm256_loadu_si256(at), _mm256_set1_epi32(MapIndexBits));
+            const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + x)), GatherTexels8(maps.bumpSlopes, cell));
+            const __m256i texels = GatherTexels8(maps.texture, cell);
+            const __m256i pixels =
+                _mm256_and_si256(TexelProducts8(GatherTexels8(maps.environmentMap, lookup.index), texels), lookup.onMap);
+            _mm256_storeu_si256(at, mask == -1 ? pixels : _mm256_blendv_epi8(_mm256_loadu_si256(at), pixels, covered));
+        }
+#endif
+        for (; x < right; ++x) {
+            if (depth[x] >= DepthFar)
+                continue;
+            const uint32_t cell = frame[x] & MapIndexBits, slope = maps.bumpSlopes[cell];
+            const uint16_t column = uint16_t(starts[x] + slope), mapRow = uint16_t((starts[x] >> 16) + (slope >> 16));
+            uint32_t colour = 0;
+            if (((column | mapRow) & ~(MapSide - 1)) == 0)
+                colour = TexelProduct(maps.environmentMap[uint32_t(mapRow) * MapSide + column], maps.texture[cell]);
+            frame[x] = colour;
+        }
+    }
+}
+
+bool BumpTexturedRowsDefer()
+{
+#ifdef TRIVOLTA_AVX2_TARGET
+    return true;
+#else
+    return false;
+#endif
 }

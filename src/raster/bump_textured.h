@@ -10,7 +10,25 @@ struct BumpTexturedMaps {
     const uint32_t* texture;
     const uint32_t* environmentMap;
     const uint32_t* bumpSlopes;
+    // Set (and then only by kernels whose resolveBumpTextured is set): the rows whose texture pair
+    // is their bump pair shade nothing. A pixel passing the depth test takes its bump cell in the
+    // picture and its environment start (column | row << 16, each mv >> 8 and mu >> 8 unsigned,
+    // at most 32767) in deferredStarts, row y at (y - deferredTop) * width, and its depth as
+    // before; ResolveBumpTextured shades the last of them.
+    uint32_t* deferredStarts = nullptr;
+    int32_t deferredTop = 0;
 };
+
+// ---------------------------------------------------------------------------------------------
+// After the deferred rows of every face: each pixel of rows top .. bottom - 1, columns left ..
+// right - 1 whose depth lies below DepthFar (one face passed there) takes the colour its last
+// passing face would have written: the bumped environment texel times the texture texel of its
+// cell, or black off the environment map. The others keep what the picture held.
+// ---------------------------------------------------------------------------------------------
+void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
+                         int32_t top, int32_t bottom);
+// Whether this build's rows take deferredStarts (the AVX2 build's).
+bool BumpTexturedRowsDefer();
 void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1,
                               MapCoord t2, MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1,
                               int16_t z2, MapCoord tt0, MapCoord tt1, MapCoord tt2, const BumpTexturedMaps& maps,

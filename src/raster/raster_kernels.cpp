@@ -18,6 +18,8 @@ decltype(::DrawBumpTexturedTriangle) DrawBumpTexturedTriangle;
 decltype(::DrawBumpTexturedSpan) DrawBumpTexturedSpan;
 decltype(::DrawDoubleTexturedTriangle) DrawDoubleTexturedTriangle;
 decltype(::DrawDoubleTexturedSpan) DrawDoubleTexturedSpan;
+decltype(::ResolveBumpTextured) ResolveBumpTextured;
+decltype(::BumpTexturedRowsDefer) BumpTexturedRowsDefer;
 } // namespace avx2
 
 const RasterKernels Sse2Raster{
@@ -25,6 +27,7 @@ const RasterKernels Sse2Raster{
     ::DrawGouraudTriangle,       ::DrawGouraudSpan,       ::DrawTexturedTriangle,        ::DrawTexturedSpan,
     ::DrawGouraudTexturedTriangle, ::DrawGouraudTexturedSpan, ::DrawBumpTriangle,        ::DrawBumpSpan,
     ::DrawBumpTexturedTriangle,  ::DrawBumpTexturedSpan,  ::DrawDoubleTexturedTriangle,  ::DrawDoubleTexturedSpan,
+    ::BumpTexturedRowsDefer() ? ::ResolveBumpTextured : nullptr,
 };
 
 const RasterKernels Avx2Raster{
@@ -33,7 +36,7 @@ const RasterKernels Avx2Raster{
     avx2::DrawTexturedTriangle,      avx2::DrawTexturedSpan,      avx2::DrawGouraudTexturedTriangle,
     avx2::DrawGouraudTexturedSpan,   avx2::DrawBumpTriangle,      avx2::DrawBumpSpan,
     avx2::DrawBumpTexturedTriangle,  avx2::DrawBumpTexturedSpan,  avx2::DrawDoubleTexturedTriangle,
-    avx2::DrawDoubleTexturedSpan,
+    avx2::DrawDoubleTexturedSpan,    avx2::BumpTexturedRowsDefer() ? avx2::ResolveBumpTextured : nullptr,
 };
 
 bool ProcessorHasAvx2()

@@ -26,6 +26,8 @@ struct RasterKernels {
     decltype(&DrawBumpTexturedSpan) bumpTexturedSpan;
     decltype(&DrawDoubleTexturedTriangle) doubleTexturedTriangle;
     decltype(&DrawDoubleTexturedSpan) doubleTexturedSpan;
+    // Set where the bump-and-texture rows can defer their shading (BumpTexturedMaps).
+    decltype(&ResolveBumpTextured) resolveBumpTextured;
 };
 
 extern const RasterKernels Sse2Raster; // the routines declared in the headers above
