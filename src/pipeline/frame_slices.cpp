@@ -87,10 +87,11 @@ SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight)
                                                         : spanned >= sampled * SlicedSmallFaceRows &&
                                                               (costly || smallFaces || spanned >= sampled * SlicedFaceRows);
     // Deferred shading pays where faces overlap and rows are short: each pixel is shaded once,
-    // in long runs, and the rows only store (torus_1k, the 10k and 64k meshes: a sixth to a
-    // quarter faster). On big faces (big_cube, big_quad) the rows already shade in long runs
-    // and the pass after them costs a third more.
-    const bool defer = drawModel == BumpTextureMapping && sliced && spanned < sampled * SlicedFaceRows;
+    // in long runs, and the rows only store (the 1k, 10k and 64k meshes: up to a third faster).
+    // On big faces (big_cube, big_quad) the rows already shade in long runs and the pass after
+    // them costs a third more.
+    const bool defer = (drawModel == BumpTextureMapping || drawModel == BumpMapping) && sliced &&
+                       spanned < sampled * SlicedFaceRows;
     return SliceChoice{sliced ? SliceRows : 0, defer};
 }
 

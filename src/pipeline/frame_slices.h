@@ -10,7 +10,7 @@
 // ScreenCorners), in drawing model drawModel on a view of viewHeight rows; 0: drawn whole.
 int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight);
 
-// The same choice, and whether the bump-and-texture model shades after the faces of each slice
+// The same choice, and whether the bump models shade after the faces of each slice
 // (deferred: its rows store cells and environment starts, one pass shades what is left).
 struct SliceChoice {
     int32_t rows = 0;

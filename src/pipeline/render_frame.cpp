@@ -258,7 +258,7 @@ struct FaceJob {
     int32_t sliceRows; // > 0: the band is cleared and drawn slice by slice of this many rows
     const RasterKernels* raster;
     MotionBlurSteps* blur; // set: the one band blurs each slice's rows just before drawing them
-    bool deferShading;     // bump-and-texture in slices: the faces store, ShadeDeferred shades
+    bool deferShading;     // the bump models in slices: the faces store, then each pixel is shaded
     PixelRect drawn;       // where this frame's faces may draw
 };
 
@@ -303,7 +303,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces*
         });
         break;
     case BumpMapping: {
-        const BumpMaps bumpMaps{Lighting.EnvironmentMap, job.bumpSlopes};
+        const BumpMaps bumpMaps{Lighting.EnvironmentMap, job.bumpSlopes, deferredStarts, target.bandTop};
         ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.bumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(c0),
                              EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, bumpMaps, target);
@@ -404,8 +404,8 @@ void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
             // The slice's faces store, then every pixel they reached is shaded once.
             uint32_t* const starts = bins.environmentStarts.get();
             DrawFaces(job, slice, binned ? &list : nullptr, starts);
-            const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes, starts,
-                                        slice.bandTop};
+            const uint32_t* texture = job.drawModel == BumpTextureMapping ? Textures.Texture : nullptr;
+            const BumpTexturedMaps maps{texture, Lighting.EnvironmentMap, job.bumpSlopes, starts, slice.bandTop};
             const int32_t rowsTop = std::max<int32_t>(slice.bandTop, job.drawn.top);
             const int32_t rowsBottom = std::min<int32_t>(slice.bandBottom, job.drawn.bottom);
             job.raster->resolveBumpTextured(maps, slice, job.drawn.left, job.drawn.right, rowsTop, rowsBottom);
@@ -522,7 +522,7 @@ void RenderFrame(const FrameSettings& settings)
     const FrameClears clears = ClearsForFrame(target, !blur, depthClear, Drawing.clearDrawnOnly);
     const RasterKernels& raster = avx2 && Drawing.avx2 ? Avx2Raster : Sse2Raster;
     ReserveSliceBins(target, FrameThreads());
-    bool deferShading = slicing.deferShading && Drawing.deferBumpTextureShading && raster.resolveBumpTextured;
+    bool deferShading = slicing.deferShading && Drawing.deferBumpShading && raster.resolveBumpTextured;
     for (int k = 0; k < FrameThreads() && deferShading; ++k)
         deferShading = BandBins(k).environmentStartsCapacity >= size_t(sliceRows) * target.width;
     FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,

@@ -39,8 +39,8 @@ struct FrameDrawing {
     bool clearDrawnOnly = true; // a frame clears what the frame before drew, not both buffers whole
     bool blurInSlices = true;   // one thread drawing in slices blurs each slice's rows just before them
     bool blurLitOnly = true;    // the blur visits only the part of the picture that may be lit
-    // bump-and-texture in slices of faces below 96 rows shades each pixel once, after the faces
-    bool deferBumpTextureShading = true;
+    // the bump models in slices of faces below 96 rows shade each pixel once, after the faces
+    bool deferBumpShading = true;
 };
 extern FrameDrawing Drawing;
 

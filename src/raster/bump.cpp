@@ -1,5 +1,7 @@
 #include "raster/bump.h"
 
+#include <algorithm>
+
 #include "raster/bump_lookup.h"
 #include "raster/coord_pair_setup.h"
 #include "raster/span_setup.h"
@@ -47,10 +49,14 @@ struct BumpLanes8 {
     const uint32_t* environmentMap;
     const uint32_t* bumpSlopes;
 
+    // The bump cells and environment starts, which the deferred rows store.
+    [[gnu::always_inline]] __m256i Cell() const { return BumpCells8(u, v); }
+    [[gnu::always_inline]] __m256i Starts() const { return EnvironmentStarts8(mu, mv); }
+
     [[gnu::always_inline]] __m256i Pixels() const
     {
         const BumpedLookup8 lookup =
-            BumpedEnvironmentIndicesOfSlopes8(GatherTexels8(bumpSlopes, BumpCells8(u, v)), mu, mv);
+            BumpedEnvironmentIndicesOfSlopes8(GatherTexels8(bumpSlopes, Cell()), mu, mv);
         return _mm256_and_si256(GatherTexels8(environmentMap, lookup.index), lookup.onMap);
     }
 
@@ -100,7 +106,11 @@ struct BumpLanes8 {
                          EightSlopes<3>(dq8),
                          maps.environmentMap,
                          maps.bumpSlopes};
-        WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
+        if (maps.deferredStarts)
+            WalkDeferred8(frame, maps.deferredStarts + (offset - maps.deferredTop * int32_t(target.width)), depth,
+                          span.count, target.width - span.left, lanes);
+        else
+            WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
         return;
     }
 #endif
@@ -129,10 +139,19 @@ struct BumpLanes8 {
                            _mm_cvtsi128_si32(group.mv));
     }
     CoordPairPixel p(z, q, start.dz, start.dq);
+    // Deferred (then the row has fewer than four pixels), a passing pixel stores its cell and
+    // environment start.
+    uint32_t* const starts =
+        maps.deferredStarts ? maps.deferredStarts + (offset - maps.deferredTop * int32_t(target.width)) : nullptr;
     for (int32_t i = 0; i < (span.count & 3); ++i, p.Step()) {
         if (p.z < depth[i]) {
             uint32_t index;
-            frame[i] = BumpedEnvironmentIndex(p.u, p.v, p.mu, p.mv, maps.bumpSlopes, index) ? maps.environmentMap[index] : 0;
+            if (starts) {
+                frame[i] = (uint32_t(p.u >> 8) + (uint32_t(p.v >> 8) << 9)) & MapIndexBits;
+                starts[i] = std::min(uint32_t(p.mv) >> 8, 32767u) | std::min(uint32_t(p.mu) >> 8, 32767u) << 16;
+            } else {
+                frame[i] = BumpedEnvironmentIndex(p.u, p.v, p.mu, p.mv, maps.bumpSlopes, index) ? maps.environmentMap[index] : 0;
+            }
             depth[i] = p.z;
         }
     }

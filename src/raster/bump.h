@@ -8,6 +8,10 @@
 struct BumpMaps {
     const uint32_t* environmentMap; // 512 x 512
     const uint32_t* bumpSlopes;     // 512 x 512
+    // Set: the rows defer their shading as the bump-and-texture rows do (BumpTexturedMaps), for
+    // ResolveBumpTextured with no texture.
+    uint32_t* deferredStarts = nullptr;
+    int32_t deferredTop = 0;
 };
 
 // Per corner: the bump coordinate t (the vertex's texture coordinate, into the bump map), the

@@ -172,51 +172,6 @@ struct SharedPairLanes8 {
     }
 };
 
-// A group's cells, starts and depths, stored where the depth test passes (as DrawDepthGroup8).
-[[gnu::always_inline]] inline void DeferredGroup8(uint32_t* frame, uint32_t* starts, int32_t* depth, __m256i stored,
-                                                  __m256i pass, const SharedPairLanes8& lanes)
-{
-    __m256i* const f = reinterpret_cast<__m256i*>(frame);
-    __m256i* const s = reinterpret_cast<__m256i*>(starts);
-    __m256i* const d = reinterpret_cast<__m256i*>(depth);
-    const int passing = _mm256_movemask_epi8(pass);
-    if (passing == -1) {
-        _mm256_storeu_si256(f, lanes.Cell());
-        _mm256_storeu_si256(s, lanes.Starts());
-        _mm256_storeu_si256(d, lanes.z);
-    } else if (passing != 0) {
-        _mm256_storeu_si256(f, _mm256_blendv_epi8(_mm256_loadu_si256(f), lanes.Cell(), pass));
-        _mm256_storeu_si256(s, _mm256_blendv_epi8(_mm256_loadu_si256(s), lanes.Starts(), pass));
-        _mm256_storeu_si256(d, _mm256_blendv_epi8(stored, lanes.z, pass));
-    }
-}
-
-// As WalkDepthGroups8, with the last group masked the same way.
-[[gnu::always_inline]] inline void WalkDeferred8(uint32_t* frame, uint32_t* starts, int32_t* depth, int32_t count,
-                                                 int32_t room, SharedPairLanes8& lanes)
-{
-    for (; count >= 8; count -= 8, room -= 8, frame += 8, starts += 8, depth += 8) {
-        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
-        DeferredGroup8(frame, starts, depth, stored, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
-        lanes.Advance();
-    }
-    if (count == 0)
-        return;
-    const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    if (room >= 8) {
-        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
-        DeferredGroup8(frame, starts, depth, stored, _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan),
-                       lanes);
-        return;
-    }
-    const __m256i stored = _mm256_maskload_epi32(depth, inSpan);
-    const __m256i pass = _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan);
-    if (_mm256_movemask_epi8(pass) != 0) {
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(frame), pass, lanes.Cell());
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(starts), pass, lanes.Starts());
-        _mm256_maskstore_epi32(depth, pass, lanes.z);
-    }
-}
 #endif
 
 // -------------------------------------------------------------------------------------------
@@ -403,9 +358,9 @@ void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& targe
             const __m256i cell = _mm256_and_si256(_mm256_loadu_si256(at), _mm256_set1_epi32(MapIndexBits));
             const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + x)), GatherTexels8(maps.bumpSlopes, cell));
-            const __m256i texels = GatherTexels8(maps.texture, cell);
-            const __m256i pixels =
-                _mm256_and_si256(TexelProducts8(GatherTexels8(maps.environmentMap, lookup.index), texels), lookup.onMap);
+            const __m256i environment = GatherTexels8(maps.environmentMap, lookup.index);
+            const __m256i pixels = _mm256_and_si256(
+                maps.texture ? TexelProducts8(environment, GatherTexels8(maps.texture, cell)) : environment, lookup.onMap);
             _mm256_storeu_si256(at, mask == -1 ? pixels : _mm256_blendv_epi8(_mm256_loadu_si256(at), pixels, covered));
         }
 #endif
@@ -415,8 +370,10 @@ void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& targe
             const uint32_t cell = frame[x] & MapIndexBits, slope = maps.bumpSlopes[cell];
             const uint16_t column = uint16_t(starts[x] + slope), mapRow = uint16_t((starts[x] >> 16) + (slope >> 16));
             uint32_t colour = 0;
-            if (((column | mapRow) & ~(MapSide - 1)) == 0)
-                colour = TexelProduct(maps.environmentMap[uint32_t(mapRow) * MapSide + column], maps.texture[cell]);
+            if (((column | mapRow) & ~(MapSide - 1)) == 0) {
+                colour = maps.environmentMap[uint32_t(mapRow) * MapSide + column];
+                colour = maps.texture ? TexelProduct(colour, maps.texture[cell]) : colour;
+            }
             frame[x] = colour;
         }
     }

@@ -23,7 +23,8 @@ struct BumpTexturedMaps {
 // After the deferred rows of every face: each pixel of rows top .. bottom - 1, columns left ..
 // right - 1 whose depth lies below DepthFar (one face passed there) takes the colour its last
 // passing face would have written: the bumped environment texel times the texture texel of its
-// cell, or black off the environment map. The others keep what the picture held.
+// cell, or black off the environment map. The others keep what the picture held. A null texture
+// shades the bump model's pixels: the bumped environment texel alone.
 // ---------------------------------------------------------------------------------------------
 void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
                          int32_t top, int32_t bottom);

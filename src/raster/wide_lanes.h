@@ -109,6 +109,55 @@ template <class Lanes>
         DrawLastDepthGroup8(frame, depth, count, room, lanes);
 }
 
+// The deferred bump models' groups: where the depth test passes, a group stores its lanes' bump
+// cells (Lanes::Cell) in the picture, their environment starts (Lanes::Starts) in `starts` and
+// their depths, as DrawDepthGroup8 stores pixels.
+template <class Lanes>
+[[gnu::always_inline]] inline void DeferredGroup8(uint32_t* frame, uint32_t* starts, int32_t* depth, __m256i stored,
+                                                  __m256i pass, const Lanes& lanes)
+{
+    __m256i* const f = reinterpret_cast<__m256i*>(frame);
+    __m256i* const s = reinterpret_cast<__m256i*>(starts);
+    __m256i* const d = reinterpret_cast<__m256i*>(depth);
+    const int passing = _mm256_movemask_epi8(pass);
+    if (passing == -1) {
+        _mm256_storeu_si256(f, lanes.Cell());
+        _mm256_storeu_si256(s, lanes.Starts());
+        _mm256_storeu_si256(d, lanes.z);
+    } else if (passing != 0) {
+        _mm256_storeu_si256(f, _mm256_blendv_epi8(_mm256_loadu_si256(f), lanes.Cell(), pass));
+        _mm256_storeu_si256(s, _mm256_blendv_epi8(_mm256_loadu_si256(s), lanes.Starts(), pass));
+        _mm256_storeu_si256(d, _mm256_blendv_epi8(stored, lanes.z, pass));
+    }
+}
+
+// As WalkDepthGroups8, with the last group masked the same way.
+template <class Lanes>
+[[gnu::always_inline]] inline void WalkDeferred8(uint32_t* frame, uint32_t* starts, int32_t* depth, int32_t count,
+                                                 int32_t room, Lanes& lanes)
+{
+    for (; count >= 8; count -= 8, room -= 8, frame += 8, starts += 8, depth += 8) {
+        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+        DeferredGroup8(frame, starts, depth, stored, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
+        lanes.Advance();
+    }
+    if (count == 0)
+        return;
+    const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (room >= 8) {
+        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+        DeferredGroup8(frame, starts, depth, stored, _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan),
+                       lanes);
+        return;
+    }
+    const __m256i stored = _mm256_maskload_epi32(depth, inSpan);
+    const __m256i pass = _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan);
+    if (_mm256_movemask_epi8(pass) != 0) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(frame), pass, lanes.Cell());
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(starts), pass, lanes.Starts());
+        _mm256_maskstore_epi32(depth, pass, lanes.z);
+    }
+}
 // Lanes 0 to 3 as a four-pixel group starts them (start plus the rounded single-precision
 // product of the slope and 0 to 3), lanes 4 to 7 as the single pixels after that group (start
 // plus 4 to 7 times the slope exactly, wrapping): a row of four to seven pixels drawn as one

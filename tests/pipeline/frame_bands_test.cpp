@@ -255,12 +255,12 @@ TEST_F(FrameBandsTest, BlurInSlicesDrawsWhatTheWholeBlurDraws)
     }
 }
 
-// Bump-and-texture in slices of faces below 96 rows stores each passing pixel's cell and
-// environment start and shades once after the slice's faces: it draws what rows shading as they
+// The bump models in slices of faces below 96 rows store each passing pixel's cell and
+// environment start and shade once after the slice's faces: they draw what rows shading as they
 // go draw, on spheres and cubes, some wider than views whose rows end in part groups (the pass
 // shades their last pixels one by one), blurred and not, by one thread and by four. The big
 // faces of a cube on a tall view are not deferred.
-TEST_F(FrameBandsTest, DeferredBumpTextureShadingDrawsWhatTheRowsDraw)
+TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
 {
     const bool defers = (ProcessorHasAvx2() ? Avx2Raster : Sse2Raster).resolveBumpTextured != nullptr;
     const struct {
@@ -268,9 +268,11 @@ TEST_F(FrameBandsTest, DeferredBumpTextureShadingDrawsWhatTheRowsDraw)
         int w, h;
         float zoom;
         bool deferred;
-    } views[] = {{false, 200, 100, 70.0f, true}, {false, 203, 100, 120.0f, true}, {false, 400, 400, 150.0f, true},
-                 {true, 401, 33, 20.0f, true},   {true, 403, 35, 150.0f, true},   {true, 405, 8, 150.0f, true},
-                 {true, 400, 400, 330.0f, false}};
+        bool bumpSliced; // the bump model slices faces of 12 rows and more only
+    } views[] = {{false, 200, 100, 70.0f, true, false}, {false, 203, 100, 120.0f, true, false},
+                 {false, 400, 400, 150.0f, true, true}, {true, 401, 33, 20.0f, true, true},
+                 {true, 403, 35, 150.0f, true, true},   {true, 405, 8, 150.0f, true, false},
+                 {true, 400, 400, 330.0f, false, true}};
     for (const auto& view : views) {
         FreeScreenBuffers();
         SetScreenGeometry(uint16_t(400 + view.w), uint16_t(100 + view.h));
@@ -281,24 +283,27 @@ TEST_F(FrameBandsTest, DeferredBumpTextureShadingDrawsWhatTheRowsDraw)
         else
             MakeSphere();
         Screen.ZoomScale = view.zoom;
-        for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
-            FrameSettings settings;
-            settings.drawModel = BumpTextureMapping;
-            settings.motionBlurOption = blur;
-            const std::string what = std::string(view.cube ? "cube " : "sphere ") + std::to_string(view.w) + " x " +
-                                     std::to_string(view.h) + (blur ? "" : " with motion blur");
-            Drawing.deferBumpTextureShading = false;
-            const std::vector<uint32_t> rows = Frames(1, settings);
-            Drawing.deferBumpTextureShading = true;
-            const SliceChoice choice = ChooseSlices(BumpTextureMapping, Screen.ViewHeight);
-            EXPECT_GT(choice.rows, 0) << what;
-            EXPECT_EQ(choice.deferShading, view.deferred) << what;
-            size_t lit = 0;
-            for (size_t i = 0; i < rows.size() / 2; ++i)
-                lit += rows[i] != 0;
-            EXPECT_GT(lit, 100u) << what << " drew almost nothing";
-            EXPECT_TRUE(Frames(1, settings) == rows) << what << (defers ? "" : " (not deferred by these kernels)");
-            EXPECT_TRUE(Frames(4, settings) == rows) << what;
+        for (uint8_t model : {uint8_t(BumpMapping), uint8_t(BumpTextureMapping)}) {
+            for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
+                FrameSettings settings;
+                settings.drawModel = model;
+                settings.motionBlurOption = blur;
+                const std::string what = std::string(view.cube ? "cube " : "sphere ") + std::to_string(view.w) + " x " +
+                                         std::to_string(view.h) + " model " + std::to_string(model) +
+                                         (blur ? "" : " with motion blur");
+                Drawing.deferBumpShading = false;
+                const std::vector<uint32_t> rows = Frames(1, settings);
+                Drawing.deferBumpShading = true;
+                const SliceChoice choice = ChooseSlices(model, Screen.ViewHeight);
+                EXPECT_EQ(choice.rows > 0, model == BumpTextureMapping || view.bumpSliced) << what;
+                EXPECT_EQ(choice.deferShading, view.deferred && choice.rows > 0) << what;
+                size_t lit = 0;
+                for (size_t i = 0; i < rows.size() / 2; ++i)
+                    lit += rows[i] != 0;
+                EXPECT_GT(lit, 100u) << what << " drew almost nothing";
+                EXPECT_TRUE(Frames(1, settings) == rows) << what << (defers ? "" : " (not deferred by these kernels)");
+                EXPECT_TRUE(Frames(4, settings) == rows) << what;
+            }
         }
     }
 }
