@@ -10,11 +10,12 @@ struct BumpTexturedMaps {
     const uint32_t* texture;
     const uint32_t* environmentMap;
     const uint32_t* bumpSlopes;
-    // Set (and then only by kernels whose resolveBumpTextured is set): the rows whose texture pair
-    // is their bump pair shade nothing. A pixel passing the depth test takes its bump cell in the
-    // picture and its environment start (column | row << 16, each mv >> 8 and mu >> 8 unsigned,
-    // at most 32767) in deferredStarts, row y at (y - deferredTop) * width, and its depth as
-    // before; ResolveBumpTextured shades the last of them.
+    // Set (and then only by kernels whose resolveBumpTextured is set, for triangles whose texture
+    // pair is their bump pair at every corner, as the frame draws them): the rows shade nothing.
+    // A pixel passing the depth test takes its bump cell in the picture and its environment start
+    // (column | row << 16, each mv >> 8 and mu >> 8 unsigned, at most 32767) in deferredStarts,
+    // row y at (y - deferredTop) * width, and its depth as before; ResolveBumpTextured shades the
+    // last of them.
     uint32_t* deferredStarts = nullptr;
     int32_t deferredTop = 0;
 };
