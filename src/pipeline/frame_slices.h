@@ -11,7 +11,7 @@
 int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight);
 
 // The same choice, and whether the bump models shade after the faces of each slice
-// (deferred: its rows store cells and environment starts, one pass shades what is left).
+// (deferred: their rows store cells and environment starts, one pass shades what is left).
 struct SliceChoice {
     int32_t rows = 0;
     bool deferShading = false;
@@ -32,7 +32,7 @@ struct SliceBins {
     std::unique_ptr<uint32_t[]> starts; // list s: faces[starts[s]] .. faces[starts[s + 1] - 1]
     std::unique_ptr<uint32_t[]> spans;  // per face: first slice | last slice << 16, or NoSlice
     size_t faceCapacity = 0, sliceCapacity = 0, spanCapacity = 0;
-    // One slice's environment starts of the deferred bump-and-texture shading (BumpTexturedMaps).
+    // One slice's environment starts of the bump models' deferred shading (BumpTexturedMaps).
     std::unique_ptr<uint32_t[]> environmentStarts;
     size_t environmentStartsCapacity = 0;
 
@@ -40,8 +40,8 @@ struct SliceBins {
 };
 
 // Grows the bins of bands 0 .. bands - 1 of the target, where they are too small, to hold the
-// current object's faces in slices of the height ChooseSliceRows gives, and a slice's starts. Called in every frame,
-// so that only a frame after the object or the view grew allocates.
+// current object's faces in slices of the height ChooseSliceRows gives, and a slice's starts.
+// Called in every frame, so that only a frame after the object or the view grew allocates.
 void ReserveSliceBins(const RasterTarget& target, int bands);
 
 // Sorts the current object's faces (by their ScreenCorners) into the slices of sliceRows rows

@@ -262,7 +262,6 @@ struct FaceJob {
     PixelRect drawn;       // where this frame's faces may draw
 };
 
-
 // The band's rows of the picture (to 0, unless blurred) and of the depth (to the model's far
 // value), of the rectangles the frames before may have drawn.
 void ClearBand(const FaceJob& job, const RasterTarget& band)

@@ -1,7 +1,5 @@
 #include "raster/bump.h"
 
-#include <algorithm>
-
 #include "raster/bump_lookup.h"
 #include "raster/coord_pair_setup.h"
 #include "raster/span_setup.h"
@@ -107,7 +105,7 @@ struct BumpLanes8 {
                          maps.environmentMap,
                          maps.bumpSlopes};
         if (maps.deferredStarts)
-            WalkDeferred8(frame, maps.deferredStarts + (offset - maps.deferredTop * int32_t(target.width)), depth,
+            WalkDeferred8(frame, DeferredStartsAt(maps.deferredStarts, maps.deferredTop, offset, target.width), depth,
                           span.count, target.width - span.left, lanes);
         else
             WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
@@ -141,14 +139,13 @@ struct BumpLanes8 {
     CoordPairPixel p(z, q, start.dz, start.dq);
     // Deferred (then the row has fewer than four pixels), a passing pixel stores its cell and
     // environment start.
-    uint32_t* const starts =
-        maps.deferredStarts ? maps.deferredStarts + (offset - maps.deferredTop * int32_t(target.width)) : nullptr;
+    uint32_t* const starts = DeferredStartsAt(maps.deferredStarts, maps.deferredTop, offset, target.width);
     for (int32_t i = 0; i < (span.count & 3); ++i, p.Step()) {
         if (p.z < depth[i]) {
             uint32_t index;
             if (starts) {
-                frame[i] = (uint32_t(p.u >> 8) + (uint32_t(p.v >> 8) << 9)) & MapIndexBits;
-                starts[i] = std::min(uint32_t(p.mv) >> 8, 32767u) | std::min(uint32_t(p.mu) >> 8, 32767u) << 16;
+                frame[i] = BumpCell(p.u, p.v);
+                starts[i] = EnvironmentStart(p.mu, p.mv);
             } else {
                 frame[i] = BumpedEnvironmentIndex(p.u, p.v, p.mu, p.mv, maps.bumpSlopes, index) ? maps.environmentMap[index] : 0;
             }

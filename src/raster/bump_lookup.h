@@ -3,6 +3,7 @@
 #pragma once
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "raster/raster_target.h"
@@ -23,6 +24,27 @@ inline uint32_t BumpSlopeOf(const uint8_t* bumpMap, uint32_t cell)
     return uint32_t(uint16_t(du)) | uint32_t(uint16_t(dv)) << 16;
 }
 
+// The bump cell of a 24.8 coordinate pair: floor(u / 256) + 512 floor(v / 256), wrapped over the
+// map (the texel index of a 512 x 512 texture at the same pair).
+inline uint32_t BumpCell(int32_t u, int32_t v)
+{
+    return (uint32_t(u >> 8) + (uint32_t(v >> 8) << 9)) & MapIndexBits;
+}
+
+// The environment start of a 24.8 environment coordinate, as the deferred rows store it: column
+// mv >> 8 | row mu >> 8 << 16, both unsigned and at most 32767 (as the groups' 16-bit words).
+inline uint32_t EnvironmentStart(int32_t mu, int32_t mv)
+{
+    return std::min(uint32_t(mv) >> 8, 32767u) | std::min(uint32_t(mu) >> 8, 32767u) << 16;
+}
+
+// Where row offset `offset` of the view (y * width + x) lies in a deferred plane holding rows from
+// `top` on; null without a plane.
+inline uint32_t* DeferredStartsAt(uint32_t* starts, int32_t top, int32_t offset, uint16_t width)
+{
+    return starts ? starts + (offset - top * int32_t(width)) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // From the 24.8 accumulators U, V (bump cell) and MU, MV (environment coordinate): the cell
 // b = floor(U / 256) + 512 floor(V / 256), taken modulo the map size, and its slopes du, dv
@@ -34,8 +56,7 @@ inline uint32_t BumpSlopeOf(const uint8_t* bumpMap, uint32_t cell)
 inline bool BumpedEnvironmentIndex(int32_t u, int32_t v, int32_t mu, int32_t mv, const uint32_t* bumpSlopes,
                                    uint32_t& index)
 {
-    const uint32_t cell = (uint32_t(u >> 8) + (uint32_t(v >> 8) << 9)) & MapIndexBits;
-    const uint32_t slope = bumpSlopes[cell];
+    const uint32_t slope = bumpSlopes[BumpCell(u, v)];
     const int32_t du = int16_t(slope & 0xffff), dv = int16_t(slope >> 16);
     const uint32_t column = (uint32_t(mv) >> 8) + uint32_t(du), row = (uint32_t(mu) >> 8) + uint32_t(dv);
     if (column >= uint32_t(MapSide) || row >= uint32_t(MapSide))

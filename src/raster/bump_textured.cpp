@@ -1,6 +1,5 @@
 #include "raster/bump_textured.h"
 
-#include <algorithm>
 #include <type_traits>
 
 #include "raster/bump_lookup.h"
@@ -213,7 +212,7 @@ template <bool SharedPair>
                                EightSlopes<0>(dq1),          EightSlopes<1>(dq1),
                                maps};
         if (maps.deferredStarts) {
-            WalkDeferred8(frame, maps.deferredStarts + (offset - maps.deferredTop * int32_t(target.width)), depth,
+            WalkDeferred8(frame, DeferredStartsAt(maps.deferredStarts, maps.deferredTop, offset, target.width), depth,
                           span.count, target.width - span.left, lanes);
             return;
         }
@@ -264,13 +263,12 @@ template <bool SharedPair>
     // Deferred (then groups is 0: a shared-pair row of four pixels or more took the groups of
     // eight), a passing pixel stores its cell and environment start.
     uint32_t* const starts =
-        SharedPair && maps.deferredStarts ? maps.deferredStarts + (offset - maps.deferredTop * int32_t(target.width))
-                                          : nullptr;
+        SharedPair ? DeferredStartsAt(maps.deferredStarts, maps.deferredTop, offset, target.width) : nullptr;
     for (int32_t i = 0, n = span.count - 4 * groups; i < n; ++i) {
         if (z < depth[i]) {
             if (starts) {
-                frame[i] = (uint32_t(u >> 8) + (uint32_t(v >> 8) << 9)) & MapIndexBits;
-                starts[i] = std::min(uint32_t(mv) >> 8, 32767u) | std::min(uint32_t(mu) >> 8, 32767u) << 16;
+                frame[i] = BumpCell(u, v);
+                starts[i] = EnvironmentStart(mu, mv);
             } else {
                 uint32_t environment, colour = 0;
                 if (BumpedEnvironmentIndex(u, v, mu, mv, maps.bumpSlopes, environment)) {
@@ -343,7 +341,7 @@ void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& targe
         const size_t row = size_t(y) * target.width;
         uint32_t* frame = target.frame + row;
         const int32_t* depth = target.depth + row;
-        const uint32_t* starts = maps.deferredStarts + (int32_t(row) - maps.deferredTop * int32_t(target.width));
+        const uint32_t* starts = DeferredStartsAt(maps.deferredStarts, maps.deferredTop, int32_t(row), target.width);
         int32_t x = left;
 #ifdef TRIVOLTA_AVX2_TARGET
         const __m256i far = _mm256_set1_epi32(DepthFar);

@@ -26,7 +26,7 @@ struct RasterKernels {
     decltype(&DrawBumpTexturedSpan) bumpTexturedSpan;
     decltype(&DrawDoubleTexturedTriangle) doubleTexturedTriangle;
     decltype(&DrawDoubleTexturedSpan) doubleTexturedSpan;
-    // Set where the bump-and-texture rows can defer their shading (BumpTexturedMaps).
+    // Set where the bump models' rows can defer their shading (BumpTexturedMaps, BumpMaps).
     decltype(&ResolveBumpTextured) resolveBumpTextured;
 };
 
