@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <emmintrin.h>
 
 DrawnRegionState DrawnRegions;
 
@@ -94,6 +93,18 @@ void RecordDrawnRegions(const RasterTarget& target, bool pictureKnown, const Pix
     d.depthRect = depth;
 }
 
+// Sets n 32-bit words from p on. The string store fills as memset fills the picture; 16-byte
+// stores made the flat and Gouraud frames of big_cube and the heart, which mostly clear and fill,
+// 6 to 10 % slower. The sanitized builds take std::fill, whose stores the sanitizer checks.
+static inline void FillWords(uint32_t* p, size_t n, uint32_t value)
+{
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+    asm volatile("rep stosl" : "+D"(p), "+c"(n) : "a"(value) : "memory");
+#else
+    std::fill(p, p + n, value);
+#endif
+}
+
 void FillRectRows(uint32_t* buffer, uint16_t width, const PixelRect& rect, int32_t top, int32_t bottom,
                   uint32_t value)
 {
@@ -107,16 +118,10 @@ void FillRectRows(uint32_t* buffer, uint16_t width, const PixelRect& rect, int32
     const size_t runs = wholeRows ? 1 : size_t(bottom - top);
     const size_t length = wholeRows ? run * size_t(bottom - top) : run;
     uint32_t* row = buffer + size_t(top) * width + rect.left;
-    const __m128i fill = _mm_set1_epi32(int32_t(value));
     for (size_t r = 0; r < runs; ++r, row += width) {
-        if (value == 0) {
+        if (value == 0)
             std::memset(row, 0, length * 4);
-            continue;
-        }
-        size_t i = 0;
-        for (; i + 4 <= length; i += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), fill);
-        for (; i < length; ++i)
-            row[i] = value;
+        else
+            FillWords(row, length, value);
     }
 }
