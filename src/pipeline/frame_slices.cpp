@@ -1,6 +1,7 @@
 #include "pipeline/frame_slices.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "objects/object_arrays.h"
@@ -35,6 +36,11 @@ constexpr int32_t SlicedMiddleFaceRows = 32; // from here to SlicedFaceRows: the
 constexpr int32_t SlicedFaceRows = 96;
 constexpr int32_t SlicedBumpTextureFaceRows = 4; // the costliest pixels: 64000 faces too
 constexpr uint32_t MeanSampleFaces = 4096;
+// Faces whose areas sum to 6/5 of their box or more overlap (a closed object's to about twice
+// its outline; one flat face's to at most its box).
+constexpr struct {
+    int64_t num, den;
+} OverlappedBoxShare{6, 5};
 
 int32_t CornerRow(uint16_t vertex) { return PackedY(Object.ScreenCorners[vertex].point); }
 
@@ -70,16 +76,27 @@ SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight)
     const bool triangles = (drawModel >= FlatShading && drawModel <= BumpTextureMapping) || drawModel == FlatFloatDepth;
     if (!triangles || faceCount == 0)
         return SliceChoice{};
-    // The rows of the view each sampled face spans, summed.
+    // The rows of the view each sampled face spans, summed; twice the faces' areas, summed, and
+    // the box of their corners (all of them, in the view or not).
     const uint32_t stride = (faceCount + MeanSampleFaces - 1) / MeanSampleFaces;
-    int64_t spanned = 0, sampled = 0;
+    int64_t spanned = 0, sampled = 0, doubledArea = 0;
+    int32_t left = INT32_MAX, right = INT32_MIN, boxTop = INT32_MAX, boxBottom = INT32_MIN;
     for (uint32_t i = 0; i < faceCount; i += stride, ++sampled) {
         const Face& f = Object.Faces[i];
-        const int32_t y0 = CornerRow(f.a), y1 = CornerRow(f.b), y2 = CornerRow(f.c);
+        const PackedPoint p0 = Object.ScreenCorners[f.a].point, p1 = Object.ScreenCorners[f.b].point,
+                          p2 = Object.ScreenCorners[f.c].point;
+        const int32_t y0 = PackedY(p0), y1 = PackedY(p1), y2 = PackedY(p2);
+        const int32_t x0 = PackedX(p0), x1 = PackedX(p1), x2 = PackedX(p2);
         const int32_t top = std::max(std::min({y0, y1, y2}), 0);
         const int32_t bottom = std::min(std::max({y0, y1, y2}), viewHeight);
         spanned += std::max(bottom - top, 0);
+        doubledArea += std::abs(int64_t(x1 - x0) * (y2 - y0) - int64_t(x2 - x0) * (y1 - y0));
+        left = std::min({left, x0, x1, x2});
+        right = std::max({right, x0, x1, x2});
+        boxTop = std::min({boxTop, y0, y1, y2});
+        boxBottom = std::max({boxBottom, y0, y1, y2});
     }
+    const int64_t boxArea = int64_t(right - left) * (boxBottom - boxTop);
     const bool costly = drawModel == BumpMapping || drawModel == BumpTextureMapping ||
                         drawModel == GouraudTextureMapping || drawModel == DoubleTextureMapping;
     const bool smallFaces = spanned < sampled * SlicedMiddleFaceRows && drawModel != FlatFloatDepth;
@@ -88,10 +105,14 @@ SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight)
                                                               (costly || smallFaces || spanned >= sampled * SlicedFaceRows);
     // Deferred shading pays where faces overlap and rows are short: each pixel is shaded once,
     // in long runs, and the rows only store (the 1k, 10k and 64k meshes: up to a third faster).
-    // On big faces (big_cube, big_quad) the rows already shade in long runs and the pass after
-    // them costs a third more.
+    // Big faces gain where they overlap, their areas summing to OverlappedBoxShare times their
+    // box or more (big_cube: a fifth faster in bump-and-texture, a tenth in bump, on the mean
+    // frame of a turn). Big faces that do not (big_quad) shade in long runs already, and the
+    // pass after them costs a seventh more.
+    const bool overlapping = boxArea > 0 && doubledArea * int64_t(stride) * OverlappedBoxShare.den >=
+                             2 * boxArea * OverlappedBoxShare.num;
     const bool defer = (drawModel == BumpTextureMapping || drawModel == BumpMapping) && sliced &&
-                       spanned < sampled * SlicedFaceRows;
+                       (spanned < sampled * SlicedFaceRows || overlapping);
     return SliceChoice{sliced ? SliceRows : 0, defer};
 }
 

@@ -67,6 +67,19 @@ void MakeCube()
     PrepareObject();
 }
 
+// One square of two faces, tilted so that no view sees it edge on: big faces that do not overlap.
+void MakeQuad()
+{
+    Object.VertexCount = 4;
+    Object.FaceCount = 2;
+    ASSERT_TRUE(AllocateObjectArrays());
+    for (uint32_t i = 0; i < 4; ++i)
+        Object.Vertices[i] = Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 1 ? 0.3f : -0.3f};
+    Object.Faces[0] = Face{0, 1, 3};
+    Object.Faces[1] = Face{0, 3, 2};
+    PrepareObject();
+}
+
 class FrameBandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -255,31 +268,34 @@ TEST_F(FrameBandsTest, BlurInSlicesDrawsWhatTheWholeBlurDraws)
     }
 }
 
-// The bump models in slices of faces below 96 rows store each passing pixel's cell and
-// environment start and shade once after the slice's faces: they draw what rows shading as they
-// go draw, on spheres and cubes, some wider than views whose rows end in part groups (the pass
-// shades their last pixels one by one), blurred and not, by one thread and by four. The big
-// faces of a cube on a tall view are not deferred.
+// The bump models in slices of faces below 96 rows, or of big faces that overlap, store each
+// passing pixel's cell and environment start and shade once after the slice's faces: they draw
+// what rows shading as they go draw, on spheres and cubes, some wider than views whose rows end
+// in part groups (the pass shades their last pixels one by one), blurred and not, by one thread
+// and by four. The big faces of a square, which do not overlap, are not deferred.
 TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
 {
     const bool defers = (ProcessorHasAvx2() ? Avx2Raster : Sse2Raster).resolveBumpTextured != nullptr;
+    enum Shape { Sphere, Cube, Quad };
     const struct {
-        bool cube;
+        Shape shape;
         int w, h;
         float zoom;
         bool deferred;
         bool bumpSliced; // the bump model slices faces of 12 rows and more only
-    } views[] = {{false, 200, 100, 70.0f, true, false}, {false, 203, 100, 120.0f, true, false},
-                 {false, 400, 400, 150.0f, true, true}, {true, 401, 33, 20.0f, true, true},
-                 {true, 403, 35, 150.0f, true, true},   {true, 405, 8, 150.0f, true, false},
-                 {true, 400, 400, 330.0f, false, true}};
+    } views[] = {{Sphere, 200, 100, 70.0f, true, false}, {Sphere, 203, 100, 120.0f, true, false},
+                 {Sphere, 400, 400, 150.0f, true, true}, {Cube, 401, 33, 20.0f, true, true},
+                 {Cube, 403, 35, 150.0f, true, true},    {Cube, 405, 8, 150.0f, true, false},
+                 {Cube, 400, 400, 330.0f, true, true},   {Quad, 401, 400, 330.0f, false, true}};
     for (const auto& view : views) {
         FreeScreenBuffers();
         SetScreenGeometry(uint16_t(400 + view.w), uint16_t(100 + view.h));
         ASSERT_TRUE(AllocateScreenBuffers());
         FreeObjectArrays();
-        if (view.cube)
+        if (view.shape == Cube)
             MakeCube();
+        else if (view.shape == Quad)
+            MakeQuad();
         else
             MakeSphere();
         Screen.ZoomScale = view.zoom;
@@ -288,7 +304,7 @@ TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
                 FrameSettings settings;
                 settings.drawModel = model;
                 settings.motionBlurOption = blur;
-                const std::string what = std::string(view.cube ? "cube " : "sphere ") + std::to_string(view.w) + " x " +
+                const std::string what = std::string(view.shape == Cube ? "cube " : view.shape == Quad ? "square " : "sphere ") + std::to_string(view.w) + " x " +
                                          std::to_string(view.h) + " model " + std::to_string(model) +
                                          (blur ? "" : " with motion blur");
                 Drawing.deferBumpShading = false;
