@@ -53,31 +53,32 @@ void MakeSphere()
     PrepareObject();
 }
 
+// An object of the given vertices and faces.
+void MakeObject(const std::vector<Vec3>& vertices, const std::vector<Face>& faces)
+{
+    Object.VertexCount = uint16_t(vertices.size());
+    Object.FaceCount = uint16_t(faces.size());
+    ASSERT_TRUE(AllocateObjectArrays());
+    std::copy(vertices.begin(), vertices.end(), Object.Vertices);
+    std::copy(faces.begin(), faces.end(), Object.Faces);
+    PrepareObject();
+}
+
 // A cube of twelve faces that overflows the view: every face spans many slices.
 void MakeCube()
 {
-    Object.VertexCount = 8;
-    Object.FaceCount = 12;
-    ASSERT_TRUE(AllocateObjectArrays());
+    std::vector<Vec3> corners;
     for (uint32_t i = 0; i < 8; ++i)
-        Object.Vertices[i] = Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f};
-    const Face faces[12] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
-                            {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
-    std::copy(faces, faces + 12, Object.Faces);
-    PrepareObject();
+        corners.push_back(Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+    MakeObject(corners, {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
+                         {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}});
 }
 
 // One square of two faces, tilted so that no view sees it edge on: big faces that do not overlap.
 void MakeQuad()
 {
-    Object.VertexCount = 4;
-    Object.FaceCount = 2;
-    ASSERT_TRUE(AllocateObjectArrays());
-    for (uint32_t i = 0; i < 4; ++i)
-        Object.Vertices[i] = Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 1 ? 0.3f : -0.3f};
-    Object.Faces[0] = Face{0, 1, 3};
-    Object.Faces[1] = Face{0, 3, 2};
-    PrepareObject();
+    MakeObject({{-1.0f, -1.0f, -0.3f}, {1.0f, -1.0f, 0.3f}, {-1.0f, 1.0f, -0.3f}, {1.0f, 1.0f, 0.3f}},
+               {{0, 1, 3}, {0, 3, 2}});
 }
 
 class FrameBandsTest : public ::testing::Test {
