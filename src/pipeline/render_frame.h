@@ -39,7 +39,8 @@ struct FrameDrawing {
     bool clearDrawnOnly = true; // a frame clears what the frame before drew, not both buffers whole
     bool blurInSlices = true;   // one thread drawing in slices blurs each slice's rows just before them
     bool blurLitOnly = true;    // the blur visits only the part of the picture that may be lit
-    // the bump models in slices of faces below 96 rows shade each pixel once, after the faces
+    // the bump models in slices of faces below 96 rows, or of bigger faces that overlap, shade
+    // each pixel once, after the faces (ChooseSlices)
     bool deferBumpShading = true;
 };
 extern FrameDrawing Drawing;
