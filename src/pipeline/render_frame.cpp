@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <emmintrin.h>
 
 #include "objects/object_arrays.h"
-#include "math/round_even.h"
 #include "pipeline/bump_slopes_cache.h"
 #include "pipeline/drawn_regions.h"
+#include "pipeline/face_colour.h"
 #include "pipeline/frame_bands.h"
 #include "pipeline/frame_slices.h"
 #include "pipeline/motion_blur.h"
@@ -66,26 +68,6 @@ inline int16_t RoundScreen(float v)
 {
     const int32_t r = _mm_cvtss_si32(_mm_set_ss(v));
     return (r < -32768 || r > 32767) ? int16_t(-32768) : int16_t(r);
-}
-
-// Map column or row of an extended-precision normal component, kept inside 0..510.
-inline uint32_t MapAxisOfComponent(long double c)
-{
-    const long double t = 255.0L * c + 255.0L;
-    if (!(t >= 0.0L))
-        return t < 0.0L ? 0u : 255u; // NaN: the middle of the map
-    if (t > 510.0L)
-        return 510u;
-    return uint32_t(RoundToEven(t));
-}
-
-// LightMap texel at the mean of the three rotated corner normals, byte 3 set to 0xff.
-inline uint32_t FaceColour(const Vec3& n0, const Vec3& n1, const Vec3& n2)
-{
-    const long double mx = (static_cast<long double>(n0.x) + n1.x + n2.x) / 3.0L;
-    const long double my = (static_cast<long double>(n0.y) + n1.y + n2.y) / 3.0L;
-    const uint32_t u = MapAxisOfComponent(mx), v = MapAxisOfComponent(my);
-    return Lighting.LightMap[v * MapSize + u] | 0xff000000u;
 }
 
 struct Corner {
@@ -247,6 +229,42 @@ inline uint32_t FaceColourOf(const Face& f)
     return FaceColour(n[f.a], n[f.b], n[f.c]);
 }
 
+// The flat models' face colours of a frame, formed before the faces in one loop: there the
+// light-map reads of many faces are under way at once, where between the faces' rows each read
+// waits on the cache (and a face spanning several slices would form its colour in each).
+struct FaceColourStore {
+    std::unique_ptr<uint32_t[]> colours;
+    size_t capacity = 0;
+};
+FaceColourStore FaceColours;
+
+// Grows the store when the faces outnumber what it holds, in every frame whatever its model, so
+// that only a frame after the object grew allocates.
+void ReserveFaceColours()
+{
+    const uint32_t n = Object.FaceCount;
+    if (FaceColours.capacity >= n)
+        return;
+    uint32_t* grown = new (std::nothrow) uint32_t[n];
+    if (!grown)
+        return;
+    FaceColours.colours.reset(grown);
+    FaceColours.capacity = n;
+}
+
+// Every face's colour, or null where they could not be stored (then each face forms its own).
+const uint32_t* FormFaceColours()
+{
+    const uint32_t n = Object.FaceCount;
+    if (FaceColours.capacity < n)
+        return nullptr;
+    uint32_t* const colours = FaceColours.colours.get();
+    const Face* faces = Object.Faces;
+    for (uint32_t i = 0; i < n; ++i)
+        colours[i] = FaceColourOf(faces[i]);
+    return colours;
+}
+
 // The faces of one frame in one band of rows (all of them with one thread); the bump slopes are
 // formed before the bands start, so the bands only read them.
 struct FaceJob {
@@ -259,8 +277,14 @@ struct FaceJob {
     const RasterKernels* raster;
     MotionBlurSteps* blur; // set: the one band blurs each slice's rows just before drawing them
     bool deferShading;     // the bump models in slices: the faces store, then each pixel is shaded
+    const uint32_t* faceColours; // the flat models' colours by face, or null
     PixelRect drawn;       // where this frame's faces may draw
 };
+
+inline uint32_t FaceColourIn(const FaceJob& job, const Face& f)
+{
+    return job.faceColours ? job.faceColours[&f - Object.Faces] : FaceColourOf(f);
+}
 
 // The band's rows of the picture (to 0, unless blurred) and of the depth (to the model's far
 // value), of the rectangles the frames before may have drawn.
@@ -286,7 +310,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces*
         break;
     case FlatShading:
         ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            raster.flatTriangle(c0.p, c1.p, c2.p, c0.z, c1.z, c2.z, FaceColourOf(f), target);
+            raster.flatTriangle(c0.p, c1.p, c2.p, c0.z, c1.z, c2.z, FaceColourIn(job, f), target);
         });
         break;
     case GouraudShading:
@@ -362,8 +386,8 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces*
         break;
     case FlatFloatDepth:
         ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
-            raster.flatTriangleFloat(c0.p, c1.p, c2.p, screen[f.a].z, screen[f.b].z, screen[f.c].z, FaceColourOf(f),
-                                  target);
+            raster.flatTriangleFloat(c0.p, c1.p, c2.p, screen[f.a].z, screen[f.b].z, screen[f.c].z,
+                                     FaceColourIn(job, f), target);
         });
         break;
     case SimpleLine:
@@ -521,11 +545,13 @@ void RenderFrame(const FrameSettings& settings)
     const FrameClears clears = ClearsForFrame(target, !blur, depthClear, Drawing.clearDrawnOnly);
     const RasterKernels& raster = avx2 && Drawing.avx2 ? Avx2Raster : Sse2Raster;
     ReserveSliceBins(target, FrameThreads());
+    ReserveFaceColours();
     bool deferShading = slicing.deferShading && Drawing.deferBumpShading && raster.resolveBumpTextured;
     for (int k = 0; k < FrameThreads() && deferShading; ++k)
         deferShading = BandBins(k).environmentStartsCapacity >= size_t(sliceRows) * target.width;
+    const bool flat = model == FlatShading || model == FlatFloatDepth;
     FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
-                &raster, blurInSlices ? &blurSteps : nullptr, deferShading, drawn};
+                &raster, blurInSlices ? &blurSteps : nullptr, deferShading, flat ? FormFaceColours() : nullptr, drawn};
     if (!banded) {
         ClearBand(job, target);
         DrawFaces(job, target);
