@@ -549,7 +549,8 @@ void RenderFrame(const FrameSettings& settings)
     bool deferShading = slicing.deferShading && Drawing.deferBumpShading && raster.resolveBumpTextured;
     for (int k = 0; k < FrameThreads() && deferShading; ++k)
         deferShading = BandBins(k).environmentStartsCapacity >= size_t(sliceRows) * target.width;
-    const bool flat = model == FlatShading || model == FlatFloatDepth;
+    // With threads each band forms the colours of its own faces, in parallel.
+    const bool flat = (model == FlatShading || model == FlatFloatDepth) && FrameThreads() == 1;
     FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
                 &raster, blurInSlices ? &blurSteps : nullptr, deferShading, flat ? FormFaceColours() : nullptr, drawn};
     if (!banded) {
