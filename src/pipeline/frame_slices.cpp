@@ -24,9 +24,10 @@ namespace {
 // face) only in the bump, Gouraud-textured and double-textured models, whose pixels cost the
 // most; from SlicedFaceRows on (the heart, big faces) every model. Smaller faces (64000 faces,
 // 7 rows; 2 rows) draw no faster, mostly slower, in slices: consecutive faces touch the same
-// lines, so the whole frame keeps them in the cache; but for the bump-and-texture model, whose
-// pixels cost the most, the sphere of 64000 faces draws a tenth faster in slices (the torus
-// the same either way; tiny_64k a tenth slower). The point and line models gain nothing.
+// lines, so the whole frame keeps them in the cache; but the bump models, whose pixels cost
+// the most and which then shade each pixel once, draw the sphere of 64000 faces a fifth
+// faster in slices (the torus up to a tenth; tiny_64k, of 2 rows, would draw a tenth slower,
+// and is not sliced). The point and line models gain nothing.
 // The mean is taken over at most MeanSampleFaces faces spread evenly over the object, so that
 // choosing costs little for large objects.
 // ---------------------------------------------------------------------------------------------
@@ -34,7 +35,7 @@ constexpr int32_t SliceRows = 32;
 constexpr int32_t SlicedSmallFaceRows = 12;
 constexpr int32_t SlicedMiddleFaceRows = 32; // from here to SlicedFaceRows: the costly models only
 constexpr int32_t SlicedFaceRows = 96;
-constexpr int32_t SlicedBumpTextureFaceRows = 4; // the costliest pixels: 64000 faces too
+constexpr int32_t SlicedBumpFaceRows = 4; // the costliest pixels: 64000 faces too
 constexpr uint32_t MeanSampleFaces = 4096;
 // Faces whose areas sum to 6/5 of their box or more overlap (a closed object's to about twice
 // its outline; one flat face's to at most its box).
@@ -100,9 +101,10 @@ SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight)
     const bool costly = drawModel == BumpMapping || drawModel == BumpTextureMapping ||
                         drawModel == GouraudTextureMapping || drawModel == DoubleTextureMapping;
     const bool smallFaces = spanned < sampled * SlicedMiddleFaceRows && drawModel != FlatFloatDepth;
-    const bool sliced = drawModel == BumpTextureMapping ? spanned >= sampled * SlicedBumpTextureFaceRows
-                                                        : spanned >= sampled * SlicedSmallFaceRows &&
-                                                              (costly || smallFaces || spanned >= sampled * SlicedFaceRows);
+    const bool bump = drawModel == BumpTextureMapping || drawModel == BumpMapping;
+    const bool sliced = bump ? spanned >= sampled * SlicedBumpFaceRows
+                             : spanned >= sampled * SlicedSmallFaceRows &&
+                                   (costly || smallFaces || spanned >= sampled * SlicedFaceRows);
     // Deferred shading pays where faces overlap and rows are short: each pixel is shaded once,
     // in long runs, and the rows only store (the 1k, 10k and 64k meshes: up to a third faster).
     // Big faces gain where they overlap, their areas summing to OverlappedBoxShare times their
@@ -111,8 +113,7 @@ SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight)
     // pass after them costs a seventh more.
     const bool overlapping = boxArea > 0 && doubledArea * int64_t(stride) * OverlappedBoxShare.den >=
                              2 * boxArea * OverlappedBoxShare.num;
-    const bool defer = (drawModel == BumpTextureMapping || drawModel == BumpMapping) && sliced &&
-                       (spanned < sampled * SlicedFaceRows || overlapping);
+    const bool defer = bump && sliced && (spanned < sampled * SlicedFaceRows || overlapping);
     return SliceChoice{sliced ? SliceRows : 0, defer};
 }
 

@@ -169,7 +169,7 @@ TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
 // Faces of middling height (the cube, 32 to 95 rows on average) are sliced in the bump,
 // Gouraud-textured and double-textured models alone, whose pixels cost the most; lower ones
 // (12 to 31 rows) in every triangle model but the float-depth one, lower still (4 to 11) in
-// the bump-and-texture model alone, and the lowest in none.
+// the two bump models alone, and the lowest in none.
 TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
 {
     FreeScreenBuffers();
@@ -191,7 +191,8 @@ TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
             const bool costly = model == BumpMapping || model == BumpTextureMapping ||
                                 model == GouraudTextureMapping || model == DoubleTextureMapping;
             EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
-                      (sliced == Costliest && model == BumpTextureMapping) || (sliced == Costly && costly) ||
+                      (sliced == Costliest && (model == BumpTextureMapping || model == BumpMapping)) ||
+                          (sliced == Costly && costly) ||
                           (sliced == Every && triangles && model != FlatFloatDepth))
                 << "zoom " << zoom << " model " << int(model);
         }
@@ -283,11 +284,9 @@ TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
         int w, h;
         float zoom;
         bool deferred;
-        bool bumpSliced; // the bump model slices faces of 12 rows and more only
-    } views[] = {{Sphere, 200, 100, 70.0f, true, false}, {Sphere, 203, 100, 120.0f, true, false},
-                 {Sphere, 400, 400, 150.0f, true, true}, {Cube, 401, 33, 20.0f, true, true},
-                 {Cube, 403, 35, 150.0f, true, true},    {Cube, 405, 8, 150.0f, true, false},
-                 {Cube, 400, 400, 330.0f, true, true},   {Quad, 401, 400, 330.0f, false, true}};
+    } views[] = {{Sphere, 200, 100, 70.0f, true}, {Sphere, 203, 100, 120.0f, true}, {Sphere, 400, 400, 150.0f, true},
+                 {Cube, 401, 33, 20.0f, true},    {Cube, 403, 35, 150.0f, true},    {Cube, 405, 8, 150.0f, true},
+                 {Cube, 400, 400, 330.0f, true},  {Quad, 401, 400, 330.0f, false}};
     for (const auto& view : views) {
         FreeScreenBuffers();
         SetScreenGeometry(uint16_t(400 + view.w), uint16_t(100 + view.h));
@@ -312,7 +311,7 @@ TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
                 const std::vector<uint32_t> rows = Frames(1, settings);
                 Drawing.deferBumpShading = true;
                 const SliceChoice choice = ChooseSlices(model, Screen.ViewHeight);
-                EXPECT_EQ(choice.rows > 0, model == BumpTextureMapping || view.bumpSliced) << what;
+                EXPECT_GT(choice.rows, 0) << what;
                 EXPECT_EQ(choice.deferShading, view.deferred && choice.rows > 0) << what;
                 size_t lit = 0;
                 for (size_t i = 0; i < rows.size() / 2; ++i)
