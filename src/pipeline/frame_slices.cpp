@@ -66,11 +66,6 @@ SliceBins Bins[MaxFrameThreads];
 
 } // namespace
 
-int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight)
-{
-    return ChooseSlices(drawModel, viewHeight).rows;
-}
-
 SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight)
 {
     const uint32_t faceCount = Object.FaceCount;

@@ -7,11 +7,9 @@
 #include "raster/raster_target.h"
 
 // The slice height for the current object's faces as the last frame projected them (its
-// ScreenCorners), in drawing model drawModel on a view of viewHeight rows; 0: drawn whole.
-int32_t ChooseSliceRows(uint8_t drawModel, int32_t viewHeight);
-
-// The same choice, and whether the bump models shade after the faces of each slice
-// (deferred: their rows store cells and environment starts, one pass shades what is left).
+// ScreenCorners), in drawing model drawModel on a view of viewHeight rows (0: drawn whole), and
+// whether the bump models shade after the faces of each slice (deferred: their rows store cells
+// and environment starts, one pass shades what is left).
 struct SliceChoice {
     int32_t rows = 0;
     bool deferShading = false;
@@ -40,7 +38,7 @@ struct SliceBins {
 };
 
 // Grows the bins of bands 0 .. bands - 1 of the target, where they are too small, to hold the
-// current object's faces in slices of the height ChooseSliceRows gives, and a slice's starts.
+// current object's faces in slices of the height ChooseSlices gives, and a slice's starts.
 // Called in every frame, so that only a frame after the object or the view grew allocates.
 void ReserveSliceBins(const RasterTarget& target, int bands);
 

@@ -190,7 +190,7 @@ TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
             const bool triangles = (model >= FlatShading && model <= BumpTextureMapping) || model == FlatFloatDepth;
             const bool costly = model == BumpMapping || model == BumpTextureMapping ||
                                 model == GouraudTextureMapping || model == DoubleTextureMapping;
-            EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
+            EXPECT_EQ(ChooseSlices(model, Screen.ViewHeight).rows > 0,
                       (sliced == Costliest && (model == BumpTextureMapping || model == BumpMapping)) ||
                           (sliced == Costly && costly) ||
                           (sliced == Every && triangles && model != FlatFloatDepth))
@@ -214,7 +214,7 @@ TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
             const std::vector<uint32_t> whole = Frames(1, settings);
             Drawing.slices = true;
             const uint8_t model = settings.drawModel;
-            EXPECT_EQ(ChooseSliceRows(model, Screen.ViewHeight) > 0,
+            EXPECT_EQ(ChooseSlices(model, Screen.ViewHeight).rows > 0,
                       (model >= FlatShading && model <= BumpTextureMapping) ||
                           (model == FlatFloatDepth && floatDepthSliced))
                 << object << " " << what;
@@ -262,7 +262,7 @@ TEST_F(FrameBandsTest, BlurInSlicesDrawsWhatTheWholeBlurDraws)
             const std::vector<uint32_t> slicedAfterBlur = Frames(1, settings);
             Drawing.blurInSlices = true;
             const std::vector<uint32_t> sliced = Frames(1, settings);
-            EXPECT_EQ(ChooseSliceRows(models[m], Screen.ViewHeight) > 0, view.sliced[m]) << what;
+            EXPECT_EQ(ChooseSlices(models[m], Screen.ViewHeight).rows > 0, view.sliced[m]) << what;
             EXPECT_TRUE(slicedAfterBlur == whole) << what;
             EXPECT_TRUE(sliced == whole) << what;
             EXPECT_TRUE(Frames(3, settings) == whole) << what;
@@ -546,7 +546,7 @@ TEST_F(FrameBandsTest, BlurOverTheLitPartDrawsWhatTheWholeBlurDraws)
                 EXPECT_TRUE(d.pictureKnown) << "frame " << at;
                 EXPECT_EQ(StrayPixels(Screen.FrameBuffer, d.pictureRect, 0), 0u) << "frame " << at;
                 small += step.blur && SmallPart(d.pictureRect);
-                sliced += step.blur && step.threads == 1 && ChooseSliceRows(step.model, h) > 0;
+                sliced += step.blur && step.threads == 1 && ChooseSlices(step.model, h).rows > 0;
             }
             if (litOnly && step.repeat == 200) {
                 const size_t pixels = size_t(w) * h;
