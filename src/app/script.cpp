@@ -26,6 +26,7 @@
 #include "app/shell.h"
 #include "app/window_proc.h"
 #include "objects/profile.h"
+#include "pipeline/render_frame.h"
 #include "pipeline/screen.h"
 #include "platform/platform.h"
 
@@ -244,6 +245,10 @@ int RunScript(const std::string& path)
         }
         commands.push_back(c);
     }
+    // A depth dump reads the depth buffer as the frame before it left it.
+    for (const Command& c : commands)
+        if (c.op == Op::Dump && c.what == "depth")
+            Drawing.sliceDepth = false;
 
     for (const Command& c : commands) {
         switch (c.op) {

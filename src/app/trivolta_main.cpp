@@ -8,6 +8,7 @@
 #include "app/script.h"
 #include "app/shell.h"
 #include "pipeline/frame_bands.h"
+#include "pipeline/render_frame.h"
 
 int TrivoltaMain(int argc, char** argv)
 {
@@ -25,6 +26,9 @@ int TrivoltaMain(int argc, char** argv)
         std::fprintf(stderr, "trivolta: cannot start %d drawing threads\n", commandLine.threads);
         return 1;
     }
+    // Nothing reads the depth after a frame but a script's depth dump (RunScript): the frames
+    // keep it in the cache, slice by slice, where they can.
+    Drawing.sliceDepth = true;
     const int started = RunStartup(commandLine);
     if (started >= 0)
         return started;

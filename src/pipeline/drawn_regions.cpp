@@ -79,18 +79,23 @@ PixelRect PictureMayBeLit(const RasterTarget& target)
 }
 
 void RecordDrawnRegions(const RasterTarget& target, bool pictureKnown, const PixelRect& picture,
-                        const PixelRect& depth, uint32_t depthFar)
+                        bool depthWritten, const PixelRect& depth, uint32_t depthFar)
 {
     DrawnRegionState& d = DrawnRegions;
+    if (!depthWritten) {
+        // The depth holds what the frame before left, known if that was of these buffers.
+        d.depthKnown = d.depthKnown && SameBuffers(target);
+    } else {
+        d.depthKnown = true;
+        d.depthFar = depthFar;
+        d.depthRect = depth;
+    }
     d.frame = target.frame;
     d.depth = target.depth;
     d.width = target.width;
     d.height = target.height;
     d.pictureKnown = pictureKnown;
     d.pictureRect = picture;
-    d.depthKnown = true;
-    d.depthFar = depthFar;
-    d.depthRect = depth;
 }
 
 // Sets n 32-bit words from p on. The string store fills as memset fills the picture; 16-byte

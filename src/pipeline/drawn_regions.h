@@ -54,10 +54,10 @@ FrameClears ClearsForFrame(const RasterTarget& target, bool clearPicture, uint32
 PixelRect PictureMayBeLit(const RasterTarget& target);
 
 // After a frame: where it left the picture non-zero (when that is known: it was cleared, or
-// blurred with the lit part kept) and where it drew into the depth, whose far value was
-// depthFar.
+// blurred with the lit part kept) and, when it cleared and drew the depth buffer at all
+// (depthWritten), where it drew into it, whose far value was depthFar.
 void RecordDrawnRegions(const RasterTarget& target, bool pictureKnown, const PixelRect& picture,
-                        const PixelRect& depth, uint32_t depthFar);
+                        bool depthWritten, const PixelRect& depth, uint32_t depthFar);
 
 // Sets the pixels of the rectangle in rows top .. bottom - 1 of a buffer of `width` columns to
 // value.

@@ -127,6 +127,14 @@ void ReserveSliceBins(const RasterTarget& target, int bands)
             !Reserve(bins.spans, bins.spanCapacity, faceCount) ||
             !Reserve(bins.environmentStarts, bins.environmentStartsCapacity, size_t(SliceRows) * target.width))
             return;
+        const size_t depthPixels = size_t(SliceRows) * target.width;
+        if (bins.depthCapacity < depthPixels) {
+            int32_t* grown = new (std::nothrow) int32_t[depthPixels + 2 * SliceBins::SliceDepthGuard]();
+            if (!grown)
+                return;
+            bins.depth.reset(grown);
+            bins.depthCapacity = depthPixels;
+        }
     }
 }
 

@@ -277,6 +277,7 @@ struct FaceJob {
     const RasterKernels* raster;
     MotionBlurSteps* blur; // set: the one band blurs each slice's rows just before drawing them
     bool deferShading;     // the bump models in slices: the faces store, then each pixel is shaded
+    bool sliceDepth;       // the slices draw into their bins' depth, the view's depth stays as it was
     const uint32_t* faceColours; // the flat models' colours by face, or null
     PixelRect drawn;       // where this frame's faces may draw
 };
@@ -286,13 +287,13 @@ inline uint32_t FaceColourIn(const FaceJob& job, const Face& f)
     return job.faceColours ? job.faceColours[&f - Object.Faces] : FaceColourOf(f);
 }
 
-// The band's rows of the picture (to 0, unless blurred) and of the depth (to the model's far
-// value), of the rectangles the frames before may have drawn.
-void ClearBand(const FaceJob& job, const RasterTarget& band)
+// The band's rows of the picture (to 0, unless blurred), of the rectangle the frames before may
+// have drawn, and of the depth (to the model's far value), of depthClear.
+void ClearBand(const FaceJob& job, const RasterTarget& band, const PixelRect& depthClear)
 {
     const int32_t top = band.bandTop, bottom = band.bandBottom < band.height ? band.bandBottom : band.height;
     FillRectRows(band.frame, band.width, job.pictureClear, top, bottom, 0);
-    FillRectRows(reinterpret_cast<uint32_t*>(band.depth), band.width, job.depthClear, top, bottom, job.depthFar);
+    FillRectRows(reinterpret_cast<uint32_t*>(band.depth), band.width, depthClear, top, bottom, job.depthFar);
 }
 
 // The faces of one band or slice: every face, or a slice's list.
@@ -404,7 +405,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces*
 void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
 {
     if (job.sliceRows == 0) {
-        ClearBand(job, band);
+        ClearBand(job, band, job.depthClear);
         DrawFaces(job, band);
         return;
     }
@@ -421,7 +422,11 @@ void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
         // drawn yet, and nothing the slice draws is read by the blur of a later slice.
         if (job.blur)
             MotionBlurUpToRow(*job.blur, uint32_t(slice.bandBottom) + 1);
-        ClearBand(job, slice);
+        // A slice's own depth holds what the slice before drew; every depth this frame's faces
+        // read or write lies in the rectangle they may draw.
+        if (job.sliceDepth)
+            slice.depth = bins.SliceDepthTarget(slice.bandTop, slice.width);
+        ClearBand(job, slice, job.sliceDepth ? job.drawn : job.depthClear);
         const SliceFaces list = binned ? bins.Slice(s) : SliceFaces{};
         if (job.deferShading) {
             // The slice's faces store, then every pixel they reached is shaded once.
@@ -547,14 +552,19 @@ void RenderFrame(const FrameSettings& settings)
     ReserveSliceBins(target, FrameThreads());
     ReserveFaceColours();
     bool deferShading = slicing.deferShading && Drawing.deferBumpShading && raster.resolveBumpTextured;
-    for (int k = 0; k < FrameThreads() && deferShading; ++k)
-        deferShading = BandBins(k).environmentStartsCapacity >= size_t(sliceRows) * target.width;
+    bool sliceDepth = Drawing.sliceDepth && sliceRows > 0;
+    for (int k = 0; k < FrameThreads(); ++k) {
+        const SliceBins& bins = BandBins(k);
+        deferShading = deferShading && bins.environmentStartsCapacity >= size_t(sliceRows) * target.width;
+        sliceDepth = sliceDepth && bins.depthCapacity >= size_t(sliceRows) * target.width;
+    }
     // With threads each band forms the colours of its own faces, in parallel.
     const bool flat = (model == FlatShading || model == FlatFloatDepth) && FrameThreads() == 1;
     FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
-                &raster, blurInSlices ? &blurSteps : nullptr, deferShading, flat ? FormFaceColours() : nullptr, drawn};
+                &raster, blurInSlices ? &blurSteps : nullptr, deferShading, sliceDepth,
+                flat ? FormFaceColours() : nullptr, drawn};
     if (!banded) {
-        ClearBand(job, target);
+        ClearBand(job, target, job.depthClear);
         DrawFaces(job, target);
     } else {
         DrawBands(target,
@@ -567,5 +577,6 @@ void RenderFrame(const FrameSettings& settings)
     // The nodes and the simple line leave the depth as cleared; a blurred picture is lit where
     // the pass left it lit and where the frame drew, or unknown when the pass did not keep that.
     const PixelRect picture = UniteRects(blur ? blurSteps.lit : PixelRect{}, UniteRects(drawn, outline));
-    RecordDrawnRegions(target, !blur || blurSteps.trackLit, picture, banded ? drawn : PixelRect{}, depthClear);
+    RecordDrawnRegions(target, !blur || blurSteps.trackLit, picture, !sliceDepth, banded ? drawn : PixelRect{},
+                       depthClear);
 }

@@ -42,6 +42,11 @@ struct FrameDrawing {
     // the bump models in slices of faces below 96 rows, or of bigger faces that overlap, shade
     // each pixel once, after the faces (ChooseSlices)
     bool deferBumpShading = true;
+    // Bands drawn in slices keep the depth of one slice at a time, in a store of its rows that
+    // stays in the cache, and leave the view's depth buffer as the frames before left it: the
+    // depth never travels to memory. For callers that read no depth after a frame (the window,
+    // the benchmarks, scripts that dump none); off, every frame leaves its depth in the buffer.
+    bool sliceDepth = false;
 };
 extern FrameDrawing Drawing;
 

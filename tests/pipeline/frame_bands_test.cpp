@@ -230,6 +230,44 @@ TEST_F(FrameBandsTest, SlicesDrawWhatWholeBandsDraw)
     compare("cube", true);
 }
 
+// Frames in slices that keep each slice's depth in a store of its own draw the pictures of
+// frames that keep the depth in the view's buffer, by one thread and by four, and leave that
+// buffer as it was; the models drawn whole still write it.
+TEST_F(FrameBandsTest, SliceDepthDrawsWhatTheDepthBufferDraws)
+{
+    FreeScreenBuffers();
+    SetScreenGeometry(800, 500);
+    ASSERT_TRUE(AllocateScreenBuffers());
+    const size_t pixels = size_t(Screen.ViewWidth) * Screen.ViewHeight;
+    auto compare = [&](const char* object) {
+        int sliced = 0;
+        EveryModel([&](const FrameSettings& settings, const std::string& what) {
+            const std::vector<uint32_t> kept = Frames(1, settings);
+            const bool slices = ChooseSlices(settings.drawModel, Screen.ViewHeight).rows > 0;
+            sliced += slices;
+            std::vector<uint32_t> expected = kept;
+            if (slices)
+                std::fill(expected.begin() + pixels, expected.end(), 0x5a5a5a5au);
+            Drawing.sliceDepth = true;
+            for (int threads : {1, 4}) {
+                std::fill(Screen.DepthBuffer, Screen.DepthBuffer + pixels, 0x5a5a5a5a);
+                const std::vector<uint32_t> frames = Frames(threads, settings);
+                EXPECT_TRUE(std::equal(kept.begin(), kept.begin() + pixels, frames.begin()))
+                    << object << " " << what << " threads " << threads << ": another picture";
+                EXPECT_TRUE(frames == expected) << object << " " << what << " threads " << threads << ": the depth";
+            }
+            Drawing.sliceDepth = false;
+        });
+        EXPECT_GT(sliced, 12) << object;
+    };
+    Screen.ZoomScale = 150.0f;
+    compare("sphere");
+    Screen.ZoomScale = 330.0f;
+    FreeObjectArrays();
+    MakeCube();
+    compare("cube");
+}
+
 // Blurred frames of the cube on views of widths with and without whole groups of four per row
 // and of heights whose last slice is 1 to 3 rows, or one slice of 20 or 8: drawn in slices by
 // one thread, which blurs each slice's rows just before drawing it, they draw what frames drawn
@@ -501,6 +539,45 @@ TEST_F(FrameBandsTest, ClearingWhatWasDrawnDrawsWhatWholeClearsDraw)
     };
     const FrameRecord whole = run(false), drawn = run(true);
     ExpectSameFrames(whole, drawn, 10000u);
+}
+
+// The sequence with each slice's depth in a store of its own draws the pictures of the sequence
+// that keeps the depth in the view's buffer, and leaves that buffer alone in several frames; a
+// sliced frame off to the side and then a frame that keeps its depth in the buffer draw the same
+// picture and depth as they do there: what the buffer held before the slices is still cleared.
+TEST_F(FrameBandsTest, SliceDepthSequenceDrawsWhatTheDepthBufferDraws)
+{
+    auto run = [&](bool sliceDepth, int& untouched) {
+        StartSequence();
+        FrameSettings settings;
+        FrameRecord frames;
+        untouched = 0;
+        auto draw = [&](const FrameStep& step) {
+            const size_t at = frames.size();
+            DrawStepFrame(step, settings, 7 + int32_t(at), frames);
+            const std::vector<uint32_t>& now = frames.back();
+            if (at > 0 && frames[at - 1].size() == now.size())
+                untouched += std::equal(now.begin() + now.size() / 2, now.end(), frames[at - 1].begin() + now.size() / 2);
+        };
+        Drawing.sliceDepth = sliceDepth;
+        for (const FrameStep& step : FrameSequence) {
+            ApplyStepChange(step, settings);
+            draw(step);
+        }
+        draw(FrameStep{GouraudShading, 100, 150});
+        Drawing.sliceDepth = false;
+        draw(FrameStep{GouraudShading, 20});
+        return frames;
+    };
+    int untouchedKept = 0, untouchedSliced = 0;
+    const FrameRecord kept = run(false, untouchedKept), sliced = run(true, untouchedSliced);
+    ASSERT_EQ(kept.size(), sliced.size());
+    for (size_t k = 0; k + 1 < kept.size(); ++k) {
+        const size_t pixels = kept[k].size() / 2;
+        EXPECT_TRUE(std::equal(kept[k].begin(), kept[k].begin() + pixels, sliced[k].begin())) << "frame " << k;
+    }
+    EXPECT_TRUE(kept.back() == sliced.back()) << "the frame after the slices";
+    EXPECT_GE(untouchedSliced, untouchedKept + 4) << "too few frames kept their depth in the slices";
 }
 
 namespace {
