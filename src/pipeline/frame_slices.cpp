@@ -27,7 +27,11 @@ namespace {
 // lines, so the whole frame keeps them in the cache; but the bump models, whose pixels cost
 // the most and which then shade each pixel once, draw the sphere of 64000 faces a fifth
 // faster in slices (the torus up to a tenth; tiny_64k, of 2 rows, would draw a tenth slower,
-// and is not sliced). The point and line models gain nothing.
+// and is not sliced). The point and line models gain nothing. Where the slices keep their depth
+// in a store of their own, the depth never leaves the cache at all: then every triangle model
+// gains from SlicedSmallFaceRows on (the 1k meshes' flat, Gouraud and texture frames 0.65 to
+// 0.85 of their time drawn whole; float depth on sphere_10k 0.8), and the 64000 faces of 7 rows
+// still gain nothing.
 // The mean is taken over at most MeanSampleFaces faces spread evenly over the object, so that
 // choosing costs little for large objects.
 // ---------------------------------------------------------------------------------------------
@@ -66,7 +70,7 @@ SliceBins Bins[MaxFrameThreads];
 
 } // namespace
 
-SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight)
+SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight, bool depthInSlices)
 {
     const uint32_t faceCount = Object.FaceCount;
     const bool triangles = (drawModel >= FlatShading && drawModel <= BumpTextureMapping) || drawModel == FlatFloatDepth;
@@ -99,7 +103,7 @@ SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight)
     const bool bump = drawModel == BumpTextureMapping || drawModel == BumpMapping;
     const bool sliced = bump ? spanned >= sampled * SlicedBumpFaceRows
                              : spanned >= sampled * SlicedSmallFaceRows &&
-                                   (costly || smallFaces || spanned >= sampled * SlicedFaceRows);
+                                   (depthInSlices || costly || smallFaces || spanned >= sampled * SlicedFaceRows);
     // Deferred shading pays where faces overlap and rows are short: each pixel is shaded once,
     // in long runs, and the rows only store (the 1k, 10k and 64k meshes: up to a third faster).
     // Big faces gain where they overlap, their areas summing to OverlappedBoxShare times their

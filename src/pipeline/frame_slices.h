@@ -9,12 +9,14 @@
 // The slice height for the current object's faces as the last frame projected them (its
 // ScreenCorners), in drawing model drawModel on a view of viewHeight rows (0: drawn whole), and
 // whether the bump models shade after the faces of each slice (deferred: their rows store cells
-// and environment starts, one pass shades what is left).
+// and environment starts, one pass shades what is left). depthInSlices: the slices would keep
+// their depth in a store of their own (FrameDrawing::sliceDepth), which makes slices pay in
+// more models.
 struct SliceChoice {
     int32_t rows = 0;
     bool deferShading = false;
 };
-SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight);
+SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight, bool depthInSlices = false);
 
 // The faces of one slice, in face order.
 struct SliceFaces {

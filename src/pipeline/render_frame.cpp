@@ -532,7 +532,7 @@ void RenderFrame(const FrameSettings& settings)
     static const bool avx2 = ProcessorHasAvx2();
     // Nodes and the simple line draw outside the band-clipped rasterizers: one thread draws them.
     const bool banded = model != Nodes && model != SimpleLine;
-    const SliceChoice slicing = banded && Drawing.slices ? ChooseSlices(model, target.height) : SliceChoice{};
+    const SliceChoice slicing = banded && Drawing.slices ? ChooseSlices(model, target.height, Drawing.sliceDepth) : SliceChoice{};
     const int32_t sliceRows = slicing.rows;
     // The blur filters the picture in place in one order, a chain through every row: one thread
     // drawing in slices blurs each slice's rows just before it draws them, while they are in the

@@ -169,7 +169,8 @@ TEST_F(FrameBandsTest, ThinBandsAndARefusedCount)
 // Faces of middling height (the cube, 32 to 95 rows on average) are sliced in the bump,
 // Gouraud-textured and double-textured models alone, whose pixels cost the most; lower ones
 // (12 to 31 rows) in every triangle model but the float-depth one, lower still (4 to 11) in
-// the two bump models alone, and the lowest in none.
+// the two bump models alone, and the lowest in none. Where the slices would keep their own
+// depth, faces from 12 rows are sliced in every triangle model.
 TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
 {
     FreeScreenBuffers();
@@ -195,6 +196,10 @@ TEST_F(FrameBandsTest, SlicesByTheFacesHeight)
                           (sliced == Costly && costly) ||
                           (sliced == Every && triangles && model != FlatFloatDepth))
                 << "zoom " << zoom << " model " << int(model);
+            EXPECT_EQ(ChooseSlices(model, Screen.ViewHeight, true).rows > 0,
+                      triangles && (sliced == Costly || sliced == Every ||
+                                    (sliced == Costliest && (model == BumpTextureMapping || model == BumpMapping))))
+                << "zoom " << zoom << " model " << int(model) << ", the depth in slices";
         }
     }
 }
@@ -243,7 +248,7 @@ TEST_F(FrameBandsTest, SliceDepthDrawsWhatTheDepthBufferDraws)
         int sliced = 0;
         EveryModel([&](const FrameSettings& settings, const std::string& what) {
             const std::vector<uint32_t> kept = Frames(1, settings);
-            const bool slices = ChooseSlices(settings.drawModel, Screen.ViewHeight).rows > 0;
+            const bool slices = ChooseSlices(settings.drawModel, Screen.ViewHeight, true).rows > 0;
             sliced += slices;
             std::vector<uint32_t> expected = kept;
             if (slices)
