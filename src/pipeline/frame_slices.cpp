@@ -112,7 +112,13 @@ SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight, bool depthInSlic
     // pass after them costs a seventh more.
     const bool overlapping = boxArea > 0 && doubledArea * int64_t(stride) * OverlappedBoxShare.den >=
                              2 * boxArea * OverlappedBoxShare.num;
-    const bool defer = bump && sliced && (spanned < sampled * SlicedFaceRows || overlapping);
+    // Double-textured pixels cost less: deferring them pays only where the slices keep their own
+    // depth, and there on faces of SlicedMiddleFaceRows to SlicedFaceRows rows (the 1k meshes,
+    // 0.85 to 0.89 of their time), not on lower ones (the 10k meshes: 0.86 to 1.11), nor on big
+    // faces. With the depth in the view's buffer the 1k meshes took 0.93 to 1.02.
+    const bool middleFaces = spanned >= sampled * SlicedMiddleFaceRows && spanned < sampled * SlicedFaceRows;
+    const bool defer = (bump && sliced && (spanned < sampled * SlicedFaceRows || overlapping)) ||
+                       (drawModel == DoubleTextureMapping && depthInSlices && sliced && middleFaces);
     return SliceChoice{sliced ? SliceRows : 0, defer};
 }
 

@@ -8,8 +8,9 @@
 
 // The slice height for the current object's faces as the last frame projected them (its
 // ScreenCorners), in drawing model drawModel on a view of viewHeight rows (0: drawn whole), and
-// whether the bump models shade after the faces of each slice (deferred: their rows store cells
-// and environment starts, one pass shades what is left). depthInSlices: the slices would keep
+// whether the bump and double-textured models shade after the faces of each slice (deferred:
+// their rows store cells and environment starts, or texel indices, one pass shades what is
+// left). depthInSlices: the slices would keep
 // their depth in a store of their own (FrameDrawing::sliceDepth), which makes slices pay in
 // more models.
 struct SliceChoice {
@@ -32,7 +33,8 @@ struct SliceBins {
     std::unique_ptr<uint32_t[]> starts; // list s: faces[starts[s]] .. faces[starts[s + 1] - 1]
     std::unique_ptr<uint32_t[]> spans;  // per face: first slice | last slice << 16, or NoSlice
     size_t faceCapacity = 0, sliceCapacity = 0, spanCapacity = 0;
-    // One slice's environment starts of the bump models' deferred shading (BumpTexturedMaps).
+    // One slice's environment starts of the bump models' deferred shading (BumpTexturedMaps), or
+    // environment texel indices of the double-textured model's (DoubleTexturedMaps).
     std::unique_ptr<uint32_t[]> environmentStarts;
     size_t environmentStartsCapacity = 0;
     // One slice's depth, where the view's depth buffer is left alone (FrameDrawing::sliceDepth):

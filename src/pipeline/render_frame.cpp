@@ -298,7 +298,7 @@ void ClearBand(const FaceJob& job, const RasterTarget& band, const PixelRect& de
 
 // The faces of one band or slice: every face, or a slice's list.
 void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces* list = nullptr,
-               uint32_t* deferredStarts = nullptr)
+               uint32_t* deferredPlane = nullptr)
 {
     const Face* faces = Object.Faces;
     const uint32_t faceCount = Object.FaceCount;
@@ -327,7 +327,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces*
         });
         break;
     case BumpMapping: {
-        const BumpMaps bumpMaps{Lighting.EnvironmentMap, job.bumpSlopes, deferredStarts, target.bandTop};
+        const BumpMaps bumpMaps{Lighting.EnvironmentMap, job.bumpSlopes, deferredPlane, target.bandTop};
         ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.bumpTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c), EnvCoordOf(c0),
                              EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, bumpMaps, target);
@@ -348,7 +348,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces*
         });
         break;
     case DoubleTextureMapping: {
-        const DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture};
+        const DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture, deferredPlane, target.bandTop};
         ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             raster.doubleTexturedTriangle(c0.p, c1.p, c2.p, TexCoordOf(f.a), TexCoordOf(f.b), TexCoordOf(f.c),
                                        EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2), c0.z, c1.z, c2.z, maps,
@@ -358,7 +358,7 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces*
     }
     case BumpTextureMapping: {
         // The texture coordinates go twice: once for the bump map, once for the texture.
-        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes, deferredStarts,
+        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes, deferredPlane,
                                     target.bandTop};
         ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             const MapCoord t0 = TexCoordOf(f.a), t1 = TexCoordOf(f.b), t2 = TexCoordOf(f.c);
@@ -432,10 +432,15 @@ void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
             // The slice's faces store, then every pixel they reached is shaded once.
             uint32_t* const starts = bins.environmentStarts.get();
             DrawFaces(job, slice, binned ? &list : nullptr, starts);
-            const uint32_t* texture = job.drawModel == BumpTextureMapping ? Textures.Texture : nullptr;
-            const BumpTexturedMaps maps{texture, Lighting.EnvironmentMap, job.bumpSlopes, starts, slice.bandTop};
             const int32_t rowsTop = std::max<int32_t>(slice.bandTop, job.drawn.top);
             const int32_t rowsBottom = std::min<int32_t>(slice.bandBottom, job.drawn.bottom);
+            if (job.drawModel == DoubleTextureMapping) {
+                const DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture, starts, slice.bandTop};
+                job.raster->resolveDoubleTextured(maps, slice, job.drawn.left, job.drawn.right, rowsTop, rowsBottom);
+                continue;
+            }
+            const uint32_t* texture = job.drawModel == BumpTextureMapping ? Textures.Texture : nullptr;
+            const BumpTexturedMaps maps{texture, Lighting.EnvironmentMap, job.bumpSlopes, starts, slice.bandTop};
             job.raster->resolveBumpTextured(maps, slice, job.drawn.left, job.drawn.right, rowsTop, rowsBottom);
             continue;
         }
@@ -551,7 +556,9 @@ void RenderFrame(const FrameSettings& settings)
     const RasterKernels& raster = avx2 && Drawing.avx2 ? Avx2Raster : Sse2Raster;
     ReserveSliceBins(target, FrameThreads());
     ReserveFaceColours();
-    bool deferShading = slicing.deferShading && Drawing.deferBumpShading && raster.resolveBumpTextured;
+    const bool resolves = model == DoubleTextureMapping ? raster.resolveDoubleTextured != nullptr
+                                                        : raster.resolveBumpTextured != nullptr;
+    bool deferShading = slicing.deferShading && Drawing.deferShading && resolves;
     bool sliceDepth = Drawing.sliceDepth && sliceRows > 0;
     for (int k = 0; k < FrameThreads(); ++k) {
         const SliceBins& bins = BandBins(k);

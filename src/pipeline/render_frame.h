@@ -39,9 +39,10 @@ struct FrameDrawing {
     bool clearDrawnOnly = true; // a frame clears what the frame before drew, not both buffers whole
     bool blurInSlices = true;   // one thread drawing in slices blurs each slice's rows just before them
     bool blurLitOnly = true;    // the blur visits only the part of the picture that may be lit
-    // the bump models in slices of faces below 96 rows, or of bigger faces that overlap, shade
-    // each pixel once, after the faces (ChooseSlices)
-    bool deferBumpShading = true;
+    // the bump models in slices of faces below 96 rows, or of bigger faces that overlap, and the
+    // double-textured model in slices of faces of 32 to 95 rows, shade each pixel once, after the
+    // faces (ChooseSlices)
+    bool deferShading = true;
     // Bands drawn in slices keep the depth of one slice at a time, in a store of its rows that
     // stays in the cache, and leave the view's depth buffer as the frames before left it: the
     // depth never travels to memory. For callers that read no depth after a frame (the window,

@@ -105,7 +105,7 @@ struct BumpLanes8 {
                          maps.environmentMap,
                          maps.bumpSlopes};
         if (maps.deferredStarts)
-            WalkDeferred8(frame, DeferredStartsAt(maps.deferredStarts, maps.deferredTop, offset, target.width), depth,
+            WalkDeferred8(frame, DeferredPlaneAt(maps.deferredStarts, maps.deferredTop, offset, target.width), depth,
                           span.count, target.width - span.left, lanes);
         else
             WalkDepthGroups8(frame, depth, span.count, target.width - span.left, lanes);
@@ -139,7 +139,7 @@ struct BumpLanes8 {
     CoordPairPixel p(z, q, start.dz, start.dq);
     // Deferred (then the row has fewer than four pixels), a passing pixel stores its cell and
     // environment start.
-    uint32_t* const starts = DeferredStartsAt(maps.deferredStarts, maps.deferredTop, offset, target.width);
+    uint32_t* const starts = DeferredPlaneAt(maps.deferredStarts, maps.deferredTop, offset, target.width);
     for (int32_t i = 0; i < (span.count & 3); ++i, p.Step()) {
         if (p.z < depth[i]) {
             uint32_t index;

@@ -38,13 +38,6 @@ inline uint32_t EnvironmentStart(int32_t mu, int32_t mv)
     return std::min(uint32_t(mv) >> 8, 32767u) | std::min(uint32_t(mu) >> 8, 32767u) << 16;
 }
 
-// Where row offset `offset` of the view (y * width + x) lies in a deferred plane holding rows from
-// `top` on; null without a plane.
-inline uint32_t* DeferredStartsAt(uint32_t* starts, int32_t top, int32_t offset, uint16_t width)
-{
-    return starts ? starts + (offset - top * int32_t(width)) : nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // From the 24.8 accumulators U, V (bump cell) and MU, MV (environment coordinate): the cell
 // b = floor(U / 256) + 512 floor(V / 256), taken modulo the map size, and its slopes du, dv

@@ -212,7 +212,7 @@ template <bool SharedPair>
                                EightSlopes<0>(dq1),          EightSlopes<1>(dq1),
                                maps};
         if (maps.deferredStarts) {
-            WalkDeferred8(frame, DeferredStartsAt(maps.deferredStarts, maps.deferredTop, offset, target.width), depth,
+            WalkDeferred8(frame, DeferredPlaneAt(maps.deferredStarts, maps.deferredTop, offset, target.width), depth,
                           span.count, target.width - span.left, lanes);
             return;
         }
@@ -263,7 +263,7 @@ template <bool SharedPair>
     // Deferred (then groups is 0: a shared-pair row of four pixels or more took the groups of
     // eight), a passing pixel stores its cell and environment start.
     uint32_t* const starts =
-        SharedPair ? DeferredStartsAt(maps.deferredStarts, maps.deferredTop, offset, target.width) : nullptr;
+        SharedPair ? DeferredPlaneAt(maps.deferredStarts, maps.deferredTop, offset, target.width) : nullptr;
     for (int32_t i = 0, n = span.count - 4 * groups; i < n; ++i) {
         if (z < depth[i]) {
             if (starts) {
@@ -341,7 +341,7 @@ void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& targe
         const size_t row = size_t(y) * target.width;
         uint32_t* frame = target.frame + row;
         const int32_t* depth = target.depth + row;
-        const uint32_t* starts = DeferredStartsAt(maps.deferredStarts, maps.deferredTop, int32_t(row), target.width);
+        const uint32_t* starts = DeferredPlaneAt(maps.deferredStarts, maps.deferredTop, int32_t(row), target.width);
         int32_t x = left;
 #ifdef TRIVOLTA_AVX2_TARGET
         const __m256i far = _mm256_set1_epi32(DepthFar);

@@ -29,7 +29,7 @@ struct BumpTexturedMaps {
 // ---------------------------------------------------------------------------------------------
 void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
                          int32_t top, int32_t bottom);
-// Whether this build's rows take deferredStarts (the AVX2 build's).
+// Whether this build's rows defer (take deferredStarts, deferredIndices): the AVX2 build's.
 bool BumpTexturedRowsDefer();
 void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t0, MapCoord t1,
                               MapCoord t2, MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1,

@@ -74,11 +74,12 @@ struct DoubleTexturedWideLanes {
         v4 = _mm256_permutevar8x32_epi32(dq4, vOrder);
     }
 
+    // The texture's four texel indices, then the environment map's.
+    __m256i Indices() const { return TexelIndices8(u, v); }
+
     __m128i Pixels() const
     {
-        const __m256i index = _mm256_and_si256(
-            _mm256_add_epi32(_mm256_slli_epi32(_mm256_srai_epi32(v, 8), 9), _mm256_srai_epi32(u, 8)),
-            _mm256_set1_epi32(int32_t(MapIndexBits)));
+        const __m256i index = Indices();
         return TexelProducts(TexelsAt(maps.texture, _mm256_castsi256_si128(index)),
                              TexelsAt(maps.environmentMap, _mm256_extracti128_si256(index, 1)));
     }
@@ -107,10 +108,14 @@ struct DoubleTexturedPixels8 {
     __m256i z, u, v, mu, mv;
     DoubleTexturedMaps maps;
 
+    // The texel indices, which the deferred rows store: the texture's in the picture, the
+    // environment map's in the plane.
+    [[gnu::always_inline]] __m256i Cell() const { return TexelIndices8(u, v); }
+    [[gnu::always_inline]] __m256i Starts() const { return TexelIndices8(mu, mv); }
+
     [[gnu::always_inline]] __m256i Pixels() const
     {
-        return TexelProducts8(GatherTexels8(maps.texture, TexelIndices8(u, v)),
-                              GatherTexels8(maps.environmentMap, TexelIndices8(mu, mv)));
+        return TexelProducts8(GatherTexels8(maps.texture, Cell()), GatherTexels8(maps.environmentMap, Starts()));
     }
 };
 
@@ -152,6 +157,40 @@ inline DoubleTexturedPixels8 DoubleTexturedShortRow(int32_t z0, int32_t dz, __m1
                                  ShortRowLanes8(_mm256_shuffle_epi32(q8, 0xAA), _mm256_shuffle_epi32(dq8, 0xAA)),
                                  ShortRowLanes8(_mm256_shuffle_epi32(q8, 0xFF), _mm256_shuffle_epi32(dq8, 0xFF)), maps};
 }
+
+// A deferred row that the groups of eight do not take (fewer than four pixels, or lane starts
+// that are not exact): the four-pixel groups' values and then the single pixels', each pixel's
+// indices stored one by one where it passes.
+inline void DeferDoubleTexturedPixels(uint32_t* frame, uint32_t* plane, int32_t* depth, int32_t count, int32_t z,
+                                      int32_t dz, __m128i q, __m128i dq, const DoubleTexturedMaps& maps)
+{
+    int32_t i = 0;
+    if (count >= 4) {
+        DoubleTexturedWideLanes lanes(z, dz, q, dq, maps);
+        for (; i + 4 <= count; i += 4, lanes.Advance()) {
+            alignas(32) uint32_t index[8];
+            alignas(16) int32_t lanesZ[4];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(index), lanes.Indices());
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanesZ), lanes.z);
+            for (int32_t k = 0; k < 4; ++k) {
+                if (lanesZ[k] < depth[i + k]) {
+                    frame[i + k] = index[k];
+                    plane[i + k] = index[4 + k];
+                    depth[i + k] = lanesZ[k];
+                }
+            }
+        }
+        z = WrapAdd(z, WrapMul(dz, i));
+        q = _mm_add_epi32(q, MultiplyLanes(dq, i));
+    }
+    for (CoordPairPixel p(z, q, dz, dq); i < count; ++i, p.Step()) {
+        if (p.z < depth[i]) {
+            frame[i] = TexelIndex(p.u, p.v);
+            plane[i] = TexelIndex(p.mu, p.mv);
+            depth[i] = p.z;
+        }
+    }
+}
 #endif
 
 // -------------------------------------------------------------------------------------------
@@ -180,13 +219,26 @@ inline DoubleTexturedPixels8 DoubleTexturedShortRow(int32_t z0, int32_t dz, __m1
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
 #ifdef TRIVOLTA_AVX2_TARGET
+    uint32_t* const plane = DeferredPlaneAt(maps.deferredIndices, maps.deferredTop, offset, target.width);
+    const int32_t room = target.width - span.left;
     if (count >= WideSpanPixels && ExactLaneStarts(dz, dq)) {
         DoubleTexturedLanes8 lanes(z, dz, q, dq, maps);
-        WalkDepthGroups8(frame, depth, count, target.width - span.left, lanes);
+        if (plane)
+            WalkDeferred8(frame, plane, depth, count, room, lanes);
+        else
+            WalkDepthGroups8(frame, depth, count, room, lanes);
         return;
     }
     if (count >= WideSpanPixels && count < 8) {
-        DrawLastDepthGroup8(frame, depth, count, target.width - span.left, DoubleTexturedShortRow(z, dz, q, dq, maps));
+        const DoubleTexturedPixels8 lanes = DoubleTexturedShortRow(z, dz, q, dq, maps);
+        if (plane)
+            DeferLastGroup8(frame, plane, depth, count, room, lanes);
+        else
+            DrawLastDepthGroup8(frame, depth, count, room, lanes);
+        return;
+    }
+    if (plane) {
+        DeferDoubleTexturedPixels(frame, plane, depth, count, z, dz, q, dq, maps);
         return;
     }
 #endif
@@ -244,4 +296,39 @@ void DrawDoubleTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, 
                                         DoubleTexturedRow(y, {longEdge.Column(), longEdge.z, longEdge.q},
                                                           {shortEdge.Column(), shortEdge.z, shortEdge.q}, maps, target);
                                     });
+}
+
+// The groups of eight read the indices masked, since a pixel that no face passed holds anything;
+// the last right - left mod 8 pixels of a row one by one.
+void ResolveDoubleTextured(const DoubleTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
+                           int32_t top, int32_t bottom)
+{
+    for (int32_t y = top; y < bottom; ++y) {
+        const int32_t row = y * int32_t(target.width);
+        uint32_t* const frame = target.frame + row;
+        const int32_t* const depth = target.depth + row;
+        const uint32_t* const indices = DeferredPlaneAt(maps.deferredIndices, maps.deferredTop, row, target.width);
+        int32_t x = left;
+#ifdef TRIVOLTA_AVX2_TARGET
+        const __m256i far = _mm256_set1_epi32(DepthFar), bits = _mm256_set1_epi32(int32_t(MapIndexBits));
+        for (; x + 8 <= right; x += 8) {
+            const __m256i covered =
+                _mm256_cmpgt_epi32(far, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth + x)));
+            const int mask = _mm256_movemask_epi8(covered);
+            if (mask == 0)
+                continue;
+            __m256i* const at = reinterpret_cast<__m256i*>(frame + x);
+            const __m256i texture = _mm256_and_si256(_mm256_loadu_si256(at), bits);
+            const __m256i environment =
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + x)), bits);
+            const __m256i pixels = TexelProducts8(GatherTexels8(maps.texture, texture),
+                                                  GatherTexels8(maps.environmentMap, environment));
+            _mm256_storeu_si256(at, mask == -1 ? pixels : _mm256_blendv_epi8(_mm256_loadu_si256(at), pixels, covered));
+        }
+#endif
+        for (; x < right; ++x) {
+            if (depth[x] < DepthFar)
+                frame[x] = TexelProduct(maps.texture[frame[x] & MapIndexBits], maps.environmentMap[indices[x] & MapIndexBits]);
+        }
+    }
 }

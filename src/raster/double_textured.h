@@ -6,6 +6,12 @@
 struct DoubleTexturedMaps {
     const uint32_t* environmentMap; // 512 x 512
     const uint32_t* texture;        // 512 x 512
+    // Set (the AVX2 build's rows, drawing a slice of the view): the rows shade nothing. A pixel
+    // passing the depth test takes its texture texel index in the picture and its environment
+    // texel index in deferredIndices, row y at (y - deferredTop) * width, and its depth as
+    // before; ResolveDoubleTextured shades the last of them.
+    uint32_t* deferredIndices = nullptr;
+    int32_t deferredTop = 0;
 };
 
 // Per corner: the texture coordinate t, the environment coordinate e (mu low, mv high), depth z.
@@ -20,3 +26,9 @@ struct DoubleTexturedSpanEnd {
 };
 void DrawDoubleTexturedSpan(int16_t y, const DoubleTexturedSpanEnd& a, const DoubleTexturedSpanEnd& b,
                             const DoubleTexturedMaps& maps, const RasterTarget& target);
+
+// After the deferred rows of every face: each pixel of rows top .. bottom - 1, columns left ..
+// right - 1, whose depth is below DepthFar (a face passed it) takes the product of the two texels
+// whose indices it holds in the picture and in maps.deferredIndices; the others keep theirs.
+void ResolveDoubleTextured(const DoubleTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
+                           int32_t top, int32_t bottom);

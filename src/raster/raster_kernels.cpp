@@ -19,6 +19,7 @@ decltype(::DrawBumpTexturedSpan) DrawBumpTexturedSpan;
 decltype(::DrawDoubleTexturedTriangle) DrawDoubleTexturedTriangle;
 decltype(::DrawDoubleTexturedSpan) DrawDoubleTexturedSpan;
 decltype(::ResolveBumpTextured) ResolveBumpTextured;
+decltype(::ResolveDoubleTextured) ResolveDoubleTextured;
 decltype(::BumpTexturedRowsDefer) BumpTexturedRowsDefer;
 } // namespace avx2
 
@@ -28,6 +29,7 @@ const RasterKernels Sse2Raster{
     ::DrawGouraudTexturedTriangle, ::DrawGouraudTexturedSpan, ::DrawBumpTriangle,        ::DrawBumpSpan,
     ::DrawBumpTexturedTriangle,  ::DrawBumpTexturedSpan,  ::DrawDoubleTexturedTriangle,  ::DrawDoubleTexturedSpan,
     ::BumpTexturedRowsDefer() ? ::ResolveBumpTextured : nullptr,
+    ::BumpTexturedRowsDefer() ? ::ResolveDoubleTextured : nullptr,
 };
 
 const RasterKernels Avx2Raster{
@@ -37,6 +39,7 @@ const RasterKernels Avx2Raster{
     avx2::DrawGouraudTexturedSpan,   avx2::DrawBumpTriangle,      avx2::DrawBumpSpan,
     avx2::DrawBumpTexturedTriangle,  avx2::DrawBumpTexturedSpan,  avx2::DrawDoubleTexturedTriangle,
     avx2::DrawDoubleTexturedSpan,    avx2::BumpTexturedRowsDefer() ? avx2::ResolveBumpTextured : nullptr,
+    avx2::BumpTexturedRowsDefer() ? avx2::ResolveDoubleTextured : nullptr,
 };
 
 bool ProcessorHasAvx2()

@@ -26,8 +26,10 @@ struct RasterKernels {
     decltype(&DrawBumpTexturedSpan) bumpTexturedSpan;
     decltype(&DrawDoubleTexturedTriangle) doubleTexturedTriangle;
     decltype(&DrawDoubleTexturedSpan) doubleTexturedSpan;
-    // Set where the bump models' rows can defer their shading (BumpTexturedMaps, BumpMaps).
+    // Set where the rows can defer their shading: the bump models' (BumpTexturedMaps, BumpMaps)
+    // and the double-textured model's (DoubleTexturedMaps).
     decltype(&ResolveBumpTextured) resolveBumpTextured;
+    decltype(&ResolveDoubleTextured) resolveDoubleTextured;
 };
 
 extern const RasterKernels Sse2Raster; // the routines declared in the headers above

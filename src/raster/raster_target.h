@@ -41,6 +41,13 @@ struct RasterTarget {
     bool InBand(int32_t y) const { return y >= bandTop && y < bandBottom; }
 };
 
+// Where row offset `offset` of the view (y * width + x) lies in a plane of the deferred rows
+// (one slice's rows, from row `top` on); null without a plane.
+inline uint32_t* DeferredPlaneAt(uint32_t* plane, int32_t top, int32_t offset, uint16_t width)
+{
+    return plane ? plane + (offset - top * int32_t(width)) : nullptr;
+}
+
 // Depth clear values.
 constexpr int32_t DepthFar = 0x13880000;          // 5000 * 65536
 constexpr uint32_t DepthFarFloatBits = 0x45bb80cd; // 6000.10009765625f

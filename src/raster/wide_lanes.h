@@ -109,9 +109,10 @@ template <class Lanes>
         DrawLastDepthGroup8(frame, depth, count, room, lanes);
 }
 
-// The deferred bump models' groups: where the depth test passes, a group stores its lanes' bump
-// cells (Lanes::Cell) in the picture, their environment starts (Lanes::Starts) in `starts` and
-// their depths, as DrawDepthGroup8 stores pixels.
+// The deferred models' groups: where the depth test passes, a group stores what its lanes give
+// for the picture (Lanes::Cell: a bump cell or a texel index) and for the slice's plane
+// (Lanes::Starts: an environment start or texel index) and their depths, as DrawDepthGroup8
+// stores pixels.
 template <class Lanes>
 [[gnu::always_inline]] inline void DeferredGroup8(uint32_t* frame, uint32_t* starts, int32_t* depth, __m256i stored,
                                                   __m256i pass, const Lanes& lanes)
@@ -131,18 +132,12 @@ template <class Lanes>
     }
 }
 
-// As WalkDepthGroups8, with the last group masked the same way.
+// The last group alone, masked as DrawLastDepthGroup8 masks it: its first `count` lanes (1 to 7)
+// lie in the span.
 template <class Lanes>
-[[gnu::always_inline]] inline void WalkDeferred8(uint32_t* frame, uint32_t* starts, int32_t* depth, int32_t count,
-                                                 int32_t room, Lanes& lanes)
+[[gnu::always_inline]] inline void DeferLastGroup8(uint32_t* frame, uint32_t* starts, int32_t* depth, int32_t count,
+                                                   int32_t room, const Lanes& lanes)
 {
-    for (; count >= 8; count -= 8, room -= 8, frame += 8, starts += 8, depth += 8) {
-        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
-        DeferredGroup8(frame, starts, depth, stored, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
-        lanes.Advance();
-    }
-    if (count == 0)
-        return;
     const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     if (room >= 8) {
         const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
@@ -158,6 +153,21 @@ template <class Lanes>
         _mm256_maskstore_epi32(depth, pass, lanes.z);
     }
 }
+
+// As WalkDepthGroups8.
+template <class Lanes>
+[[gnu::always_inline]] inline void WalkDeferred8(uint32_t* frame, uint32_t* starts, int32_t* depth, int32_t count,
+                                                 int32_t room, Lanes& lanes)
+{
+    for (; count >= 8; count -= 8, room -= 8, frame += 8, starts += 8, depth += 8) {
+        const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+        DeferredGroup8(frame, starts, depth, stored, _mm256_cmpgt_epi32(stored, lanes.z), lanes);
+        lanes.Advance();
+    }
+    if (count != 0)
+        DeferLastGroup8(frame, starts, depth, count, room, lanes);
+}
+
 // Lanes 0 to 3 as a four-pixel group starts them (start plus the rounded single-precision
 // product of the slope and 0 to 3), lanes 4 to 7 as the single pixels after that group (start
 // plus 4 to 7 times the slope exactly, wrapping): a row of four to seven pixels drawn as one

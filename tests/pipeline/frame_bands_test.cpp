@@ -350,9 +350,9 @@ TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
                 const std::string what = std::string(view.shape == Cube ? "cube " : view.shape == Quad ? "square " : "sphere ") + std::to_string(view.w) + " x " +
                                          std::to_string(view.h) + " model " + std::to_string(model) +
                                          (blur ? "" : " with motion blur");
-                Drawing.deferBumpShading = false;
+                Drawing.deferShading = false;
                 const std::vector<uint32_t> rows = Frames(1, settings);
-                Drawing.deferBumpShading = true;
+                Drawing.deferShading = true;
                 const SliceChoice choice = ChooseSlices(model, Screen.ViewHeight);
                 EXPECT_GT(choice.rows, 0) << what;
                 EXPECT_EQ(choice.deferShading, view.deferred && choice.rows > 0) << what;
@@ -363,6 +363,38 @@ TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
                 EXPECT_TRUE(Frames(1, settings) == rows) << what << (defers ? "" : " (not deferred by these kernels)");
                 EXPECT_TRUE(Frames(4, settings) == rows) << what;
             }
+        }
+    }
+}
+
+// Where the slices keep their own depth, the double-textured model stores each passing pixel's
+// two texel indices and shades once after the slice's faces, on faces of 32 to 95 rows: the
+// sphere, whole on a 700-row view but for its sides, draws what the rows that shade draw, blurred
+// and not, by one thread and by four. Lower faces, and any with the depth in the view's buffer,
+// are not deferred.
+TEST_F(FrameBandsTest, DeferredDoubleTexturedDrawsWhatTheRowsDraw)
+{
+    const bool defers = (ProcessorHasAvx2() ? Avx2Raster : Sse2Raster).resolveDoubleTextured != nullptr;
+    FreeScreenBuffers();
+    SetScreenGeometry(803, 800);
+    ASSERT_TRUE(AllocateScreenBuffers());
+    Drawing.sliceDepth = true;
+    for (const auto& [zoom, deferred] : {std::pair{300.0f, true}, std::pair{150.0f, false}}) {
+        Screen.ZoomScale = zoom;
+        for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
+            FrameSettings settings;
+            settings.drawModel = DoubleTextureMapping;
+            settings.motionBlurOption = blur;
+            const std::string what = "zoom " + std::to_string(int(zoom)) + (blur ? "" : " with motion blur");
+            Drawing.deferShading = false;
+            const std::vector<uint32_t> rows = Frames(1, settings);
+            Drawing.deferShading = true;
+            const SliceChoice choice = ChooseSlices(DoubleTextureMapping, Screen.ViewHeight, true);
+            EXPECT_GT(choice.rows, 0) << what;
+            EXPECT_EQ(choice.deferShading, deferred) << what;
+            EXPECT_FALSE(ChooseSlices(DoubleTextureMapping, Screen.ViewHeight).deferShading) << what;
+            EXPECT_TRUE(Frames(1, settings) == rows) << what << (defers ? "" : " (not deferred by these kernels)");
+            EXPECT_TRUE(Frames(4, settings) == rows) << what;
         }
     }
 }
