@@ -1,8 +1,9 @@
 // Frames drawn by four threads, band by band, against frames drawn by one, frames of large faces
 // drawn in slices against frames drawn whole, frames of the rasterizers built for AVX2 against
-// the baseline build, and frames that clear only what the frame before drew against frames that
-// clear both buffers whole: the same picture and depth in every drawing model, with and without
-// motion blur.
+// the baseline build, frames that clear only what the frame before drew against frames that
+// clear both buffers whole, and deferred shading against rows that shade: the same picture and
+// depth in every drawing model, with and without motion blur; and frames whose slices keep their
+// own depth against frames that keep it in the view's buffer: the same pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
