@@ -344,23 +344,16 @@ void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& targe
         const uint32_t* starts = DeferredPlaneAt(maps.deferredStarts, maps.deferredTop, int32_t(row), target.width);
         int32_t x = left;
 #ifdef TRIVOLTA_AVX2_TARGET
-        const __m256i far = _mm256_set1_epi32(DepthFar);
-        for (; x + 8 <= right; x += 8) {
-            const __m256i covered =
-                _mm256_cmpgt_epi32(far, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth + x)));
-            const int mask = _mm256_movemask_epi8(covered);
-            if (mask == 0)
-                continue;
-            __m256i* const at = reinterpret_cast<__m256i*>(frame + x);
+        x = ResolveCoveredGroups8(frame, depth, x, right, [&](const __m256i* at, int32_t column) {
             // Masked: a pixel that no face passed holds anything.
             const __m256i cell = _mm256_and_si256(_mm256_loadu_si256(at), _mm256_set1_epi32(MapIndexBits));
             const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + x)), GatherTexels8(maps.bumpSlopes, cell));
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + column)),
+                GatherTexels8(maps.bumpSlopes, cell));
             const __m256i environment = GatherTexels8(maps.environmentMap, lookup.index);
-            const __m256i pixels = _mm256_and_si256(
+            return _mm256_and_si256(
                 maps.texture ? TexelProducts8(environment, GatherTexels8(maps.texture, cell)) : environment, lookup.onMap);
-            _mm256_storeu_si256(at, mask == -1 ? pixels : _mm256_blendv_epi8(_mm256_loadu_si256(at), pixels, covered));
-        }
+        });
 #endif
         for (; x < right; ++x) {
             if (depth[x] >= DepthFar)

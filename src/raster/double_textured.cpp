@@ -310,21 +310,13 @@ void ResolveDoubleTextured(const DoubleTexturedMaps& maps, const RasterTarget& t
         const uint32_t* const indices = DeferredPlaneAt(maps.deferredIndices, maps.deferredTop, row, target.width);
         int32_t x = left;
 #ifdef TRIVOLTA_AVX2_TARGET
-        const __m256i far = _mm256_set1_epi32(DepthFar), bits = _mm256_set1_epi32(int32_t(MapIndexBits));
-        for (; x + 8 <= right; x += 8) {
-            const __m256i covered =
-                _mm256_cmpgt_epi32(far, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth + x)));
-            const int mask = _mm256_movemask_epi8(covered);
-            if (mask == 0)
-                continue;
-            __m256i* const at = reinterpret_cast<__m256i*>(frame + x);
+        const __m256i bits = _mm256_set1_epi32(int32_t(MapIndexBits));
+        x = ResolveCoveredGroups8(frame, depth, x, right, [&](const __m256i* at, int32_t column) {
             const __m256i texture = _mm256_and_si256(_mm256_loadu_si256(at), bits);
             const __m256i environment =
-                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + x)), bits);
-            const __m256i pixels = TexelProducts8(GatherTexels8(maps.texture, texture),
-                                                  GatherTexels8(maps.environmentMap, environment));
-            _mm256_storeu_si256(at, mask == -1 ? pixels : _mm256_blendv_epi8(_mm256_loadu_si256(at), pixels, covered));
-        }
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + column)), bits);
+            return TexelProducts8(GatherTexels8(maps.texture, texture), GatherTexels8(maps.environmentMap, environment));
+        });
 #endif
         for (; x < right; ++x) {
             if (depth[x] < DepthFar)

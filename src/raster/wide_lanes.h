@@ -179,3 +179,24 @@ inline __m256i ShortRowLanes8(__m256i start, __m256i slope)
     const __m256i exact = _mm256_mullo_epi32(slope, _mm256_setr_epi32(0, 0, 0, 0, 4, 5, 6, 7));
     return _mm256_add_epi32(start, _mm256_blend_epi32(rounded, exact, 0xF0));
 }
+
+// The deferred passes' groups of eight in columns x .. right - 1 of a row: a group where a face
+// passed (depth below DepthFar) takes shade(at), the eight pixels read from at, which hold
+// anything where no face passed; there the group keeps what it held. Returns the first column
+// the groups left for one by one.
+template <class Shade>
+[[gnu::always_inline]] inline int32_t ResolveCoveredGroups8(uint32_t* frame, const int32_t* depth, int32_t x,
+                                                            int32_t right, Shade shade)
+{
+    const __m256i far = _mm256_set1_epi32(DepthFar);
+    for (; x + 8 <= right; x += 8) {
+        const __m256i covered = _mm256_cmpgt_epi32(far, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth + x)));
+        const int mask = _mm256_movemask_epi8(covered);
+        if (mask == 0)
+            continue;
+        __m256i* const at = reinterpret_cast<__m256i*>(frame + x);
+        const __m256i pixels = shade(at, x);
+        _mm256_storeu_si256(at, mask == -1 ? pixels : _mm256_blendv_epi8(_mm256_loadu_si256(at), pixels, covered));
+    }
+    return x;
+}
