@@ -130,3 +130,22 @@ void FillRectRows(uint32_t* buffer, uint16_t width, const PixelRect& rect, int32
             FillWords(row, length, value);
     }
 }
+
+void FillRectRowsAround(uint32_t* buffer, uint16_t width, const PixelRect& rect, const PixelRect& hole, int32_t top,
+                        int32_t bottom, uint32_t value)
+{
+    if (hole.Empty()) {
+        FillRectRows(buffer, width, rect, top, bottom, value);
+        return;
+    }
+    // The rows above and below the hole whole, the rows beside it left and right of it.
+    FillRectRows(buffer, width, PixelRect{rect.left, rect.top, rect.right, std::min(rect.bottom, hole.top)}, top,
+                 bottom, value);
+    FillRectRows(buffer, width, PixelRect{rect.left, std::max(rect.top, hole.bottom), rect.right, rect.bottom}, top,
+                 bottom, value);
+    const int32_t besideTop = std::max(rect.top, hole.top), besideBottom = std::min(rect.bottom, hole.bottom);
+    FillRectRows(buffer, width, PixelRect{rect.left, besideTop, std::min(rect.right, hole.left), besideBottom}, top,
+                 bottom, value);
+    FillRectRows(buffer, width, PixelRect{std::max(rect.left, hole.right), besideTop, rect.right, besideBottom}, top,
+                 bottom, value);
+}

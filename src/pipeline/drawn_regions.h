@@ -63,3 +63,6 @@ void RecordDrawnRegions(const RasterTarget& target, bool pictureKnown, const Pix
 // value.
 void FillRectRows(uint32_t* buffer, uint16_t width, const PixelRect& rect, int32_t top, int32_t bottom,
                   uint32_t value);
+// The same but for the pixels of the hole.
+void FillRectRowsAround(uint32_t* buffer, uint16_t width, const PixelRect& rect, const PixelRect& hole, int32_t top,
+                        int32_t bottom, uint32_t value);

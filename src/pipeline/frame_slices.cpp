@@ -65,6 +65,19 @@ template <class T> bool Reserve(std::unique_ptr<T[]>& storage, size_t& capacity,
     return true;
 }
 
+// The same for a slice's store of `needed` pixels between two guards of SliceGuard words.
+template <class T> bool ReserveGuarded(std::unique_ptr<T[]>& storage, size_t& capacity, size_t needed)
+{
+    if (capacity >= needed)
+        return true;
+    T* grown = new (std::nothrow) T[needed + 2 * SliceBins::SliceGuard]();
+    if (!grown)
+        return false;
+    storage.reset(grown);
+    capacity = needed;
+    return true;
+}
+
 // One set of bins for each band, so that the threads sort and read their own.
 SliceBins Bins[MaxFrameThreads];
 
@@ -137,14 +150,10 @@ void ReserveSliceBins(const RasterTarget& target, int bands)
             !Reserve(bins.spans, bins.spanCapacity, faceCount) ||
             !Reserve(bins.environmentStarts, bins.environmentStartsCapacity, size_t(SliceRows) * target.width))
             return;
-        const size_t depthPixels = size_t(SliceRows) * target.width;
-        if (bins.depthCapacity < depthPixels) {
-            int32_t* grown = new (std::nothrow) int32_t[depthPixels + 2 * SliceBins::SliceDepthGuard]();
-            if (!grown)
-                return;
-            bins.depth.reset(grown);
-            bins.depthCapacity = depthPixels;
-        }
+        const size_t slicePixels = size_t(SliceRows) * target.width;
+        if (!ReserveGuarded(bins.depth, bins.depthCapacity, slicePixels) ||
+            !ReserveGuarded(bins.cells, bins.cellsCapacity, slicePixels))
+            return;
     }
 }
 

@@ -38,24 +38,34 @@ struct SliceBins {
     std::unique_ptr<uint32_t[]> environmentStarts;
     size_t environmentStartsCapacity = 0;
     // One slice's depth, where the view's depth buffer is left alone (FrameDrawing::sliceDepth):
-    // SliceDepthGuard words in front and behind, as around the view's buffers.
+    // SliceGuard words in front and behind, as around the view's buffers.
     std::unique_ptr<int32_t[]> depth;
     size_t depthCapacity = 0; // the pixels between the guards
+    // One slice's cells of the deferred rows (bump cells, or the double-textured model's texture
+    // texel indices), where the frame clears its picture: the rows then never touch the picture,
+    // and the pass after them writes every pixel of the rectangle. Guarded like the depth.
+    std::unique_ptr<uint32_t[]> cells;
+    size_t cellsCapacity = 0;
 
     SliceFaces Slice(uint32_t s) const { return SliceFaces{faces.get() + starts[s], starts[s + 1] - starts[s]}; }
     // The depth target of a slice whose first row is `top`: row y of the view lands in row
     // y - top of this store (the pointer is biased by the rows above the slice, never read there).
-    int32_t* SliceDepthTarget(int32_t top, uint16_t width) const
+    int32_t* SliceDepthTarget(int32_t top, uint16_t width) const { return SliceRowsAt(depth.get(), top, width); }
+    // The cells, addressed as the picture in the same way.
+    uint32_t* SliceCellsTarget(int32_t top, uint16_t width) const { return SliceRowsAt(cells.get(), top, width); }
+    static constexpr size_t SliceGuard = 4;
+
+private:
+    template <class T> static T* SliceRowsAt(T* store, int32_t top, uint16_t width)
     {
-        return reinterpret_cast<int32_t*>(reinterpret_cast<uintptr_t>(depth.get() + SliceDepthGuard) -
-                                          uintptr_t(top) * width * sizeof(int32_t));
+        return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(store + SliceGuard) -
+                                    uintptr_t(top) * width * sizeof(T));
     }
-    static constexpr size_t SliceDepthGuard = 4;
 };
 
 // Grows the bins of bands 0 .. bands - 1 of the target, where they are too small, to hold the
-// current object's faces in slices of the height ChooseSlices gives, and a slice's starts and
-// depth.
+// current object's faces in slices of the height ChooseSlices gives, and a slice's starts,
+// depth and cells.
 // Called in every frame, so that only a frame after the object or the view grew allocates.
 void ReserveSliceBins(const RasterTarget& target, int bands);
 

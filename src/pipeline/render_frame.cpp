@@ -277,6 +277,7 @@ struct FaceJob {
     const RasterKernels* raster;
     MotionBlurSteps* blur; // set: the one band blurs each slice's rows just before drawing them
     bool deferShading;     // the bump models in slices: the faces store, then each pixel is shaded
+    bool cellsApart;       // deferred into a cleared picture: the rows store their cells in the bins
     bool sliceDepth;       // the slices draw into their bins' depth, the view's depth stays as it was
     const uint32_t* faceColours; // the flat models' colours by face, or null
     PixelRect drawn;       // where this frame's faces may draw
@@ -288,11 +289,12 @@ inline uint32_t FaceColourIn(const FaceJob& job, const Face& f)
 }
 
 // The band's rows of the picture (to 0, unless blurred), of the rectangle the frames before may
-// have drawn, and of the depth (to the model's far value), of depthClear.
-void ClearBand(const FaceJob& job, const RasterTarget& band, const PixelRect& depthClear)
+// have drawn but for pictureLeft, and of the depth (to the model's far value), of depthClear.
+void ClearBand(const FaceJob& job, const RasterTarget& band, const PixelRect& depthClear,
+               const PixelRect& pictureLeft = PixelRect{})
 {
     const int32_t top = band.bandTop, bottom = band.bandBottom < band.height ? band.bandBottom : band.height;
-    FillRectRows(band.frame, band.width, job.pictureClear, top, bottom, 0);
+    FillRectRowsAround(band.frame, band.width, job.pictureClear, pictureLeft, top, bottom, 0);
     FillRectRows(reinterpret_cast<uint32_t*>(band.depth), band.width, depthClear, top, bottom, job.depthFar);
 }
 
@@ -426,21 +428,29 @@ void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
         // read or write lies in the rectangle they may draw.
         if (job.sliceDepth)
             slice.depth = bins.SliceDepthTarget(slice.bandTop, slice.width);
-        ClearBand(job, slice, job.sliceDepth ? job.drawn : job.depthClear);
+        // With the cells apart, the pass writes every pixel where the faces may draw, so the clear
+        // leaves those out: then only the pass's stores bring those lines of the picture in.
+        ClearBand(job, slice, job.sliceDepth ? job.drawn : job.depthClear, job.cellsApart ? job.drawn : PixelRect{});
         const SliceFaces list = binned ? bins.Slice(s) : SliceFaces{};
         if (job.deferShading) {
             // The slice's faces store, then every pixel they reached is shaded once.
             uint32_t* const starts = bins.environmentStarts.get();
-            DrawFaces(job, slice, binned ? &list : nullptr, starts);
+            RasterTarget rows = slice;
+            if (job.cellsApart)
+                rows.frame = bins.SliceCellsTarget(slice.bandTop, slice.width);
+            const uint32_t* const cells = job.cellsApart ? rows.frame : nullptr;
+            DrawFaces(job, rows, binned ? &list : nullptr, starts);
             const int32_t rowsTop = std::max<int32_t>(slice.bandTop, job.drawn.top);
             const int32_t rowsBottom = std::min<int32_t>(slice.bandBottom, job.drawn.bottom);
             if (job.drawModel == DoubleTextureMapping) {
-                const DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture, starts, slice.bandTop};
+                DoubleTexturedMaps maps{Lighting.EnvironmentMap, Textures.Texture, starts, slice.bandTop};
+                maps.deferredCells = cells;
                 job.raster->resolveDoubleTextured(maps, slice, job.drawn.left, job.drawn.right, rowsTop, rowsBottom);
                 continue;
             }
             const uint32_t* texture = job.drawModel == BumpTextureMapping ? Textures.Texture : nullptr;
-            const BumpTexturedMaps maps{texture, Lighting.EnvironmentMap, job.bumpSlopes, starts, slice.bandTop};
+            BumpTexturedMaps maps{texture, Lighting.EnvironmentMap, job.bumpSlopes, starts, slice.bandTop};
+            maps.deferredCells = cells;
             job.raster->resolveBumpTextured(maps, slice, job.drawn.left, job.drawn.right, rowsTop, rowsBottom);
             continue;
         }
@@ -560,15 +570,18 @@ void RenderFrame(const FrameSettings& settings)
                                                         : raster.resolveBumpTextured != nullptr;
     bool deferShading = slicing.deferShading && Drawing.deferShading && resolves;
     bool sliceDepth = Drawing.sliceDepth && sliceRows > 0;
+    bool cellsApart = !blur;
     for (int k = 0; k < FrameThreads(); ++k) {
         const SliceBins& bins = BandBins(k);
         deferShading = deferShading && bins.environmentStartsCapacity >= size_t(sliceRows) * target.width;
         sliceDepth = sliceDepth && bins.depthCapacity >= size_t(sliceRows) * target.width;
+        cellsApart = cellsApart && bins.cellsCapacity >= size_t(sliceRows) * target.width;
     }
+    cellsApart = cellsApart && deferShading;
     // With threads each band forms the colours of its own faces, in parallel.
     const bool flat = (model == FlatShading || model == FlatFloatDepth) && FrameThreads() == 1;
     FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
-                &raster, blurInSlices ? &blurSteps : nullptr, deferShading, sliceDepth,
+                &raster, blurInSlices ? &blurSteps : nullptr, deferShading, cellsApart, sliceDepth,
                 flat ? FormFaceColours() : nullptr, drawn};
     if (!banded) {
         ClearBand(job, target, job.depthClear);

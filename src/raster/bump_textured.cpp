@@ -342,11 +342,14 @@ void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& targe
         uint32_t* frame = target.frame + row;
         const int32_t* depth = target.depth + row;
         const uint32_t* starts = DeferredPlaneAt(maps.deferredStarts, maps.deferredTop, int32_t(row), target.width);
+        const bool apart = maps.deferredCells != nullptr;
+        const uint32_t* cells = apart ? maps.deferredCells + row : frame;
         int32_t x = left;
 #ifdef TRIVOLTA_AVX2_TARGET
-        x = ResolveCoveredGroups8(frame, depth, x, right, [&](const __m256i* at, int32_t column) {
+        x = ResolveCoveredGroups8(frame, depth, x, right, apart, [&](int32_t column) {
             // Masked: a pixel that no face passed holds anything.
-            const __m256i cell = _mm256_and_si256(_mm256_loadu_si256(at), _mm256_set1_epi32(MapIndexBits));
+            const __m256i cell = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + column)),
+                                                  _mm256_set1_epi32(MapIndexBits));
             const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + column)),
                 GatherTexels8(maps.bumpSlopes, cell));
@@ -356,9 +359,12 @@ void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& targe
         });
 #endif
         for (; x < right; ++x) {
-            if (depth[x] >= DepthFar)
+            if (depth[x] >= DepthFar) {
+                if (apart)
+                    frame[x] = 0;
                 continue;
-            const uint32_t cell = frame[x] & MapIndexBits, slope = maps.bumpSlopes[cell];
+            }
+            const uint32_t cell = cells[x] & MapIndexBits, slope = maps.bumpSlopes[cell];
             const uint16_t column = uint16_t(starts[x] + slope), mapRow = uint16_t((starts[x] >> 16) + (slope >> 16));
             uint32_t colour = 0;
             if (((column | mapRow) & ~(MapSide - 1)) == 0) {

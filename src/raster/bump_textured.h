@@ -12,20 +12,24 @@ struct BumpTexturedMaps {
     const uint32_t* bumpSlopes;
     // Set (and then only by kernels whose resolveBumpTextured is set, for triangles whose texture
     // pair is their bump pair at every corner, as the frame draws them): the rows shade nothing.
-    // A pixel passing the depth test takes its bump cell in the picture and its environment start
-    // (column | row << 16, each mv >> 8 and mu >> 8 unsigned, at most 32767) in deferredStarts,
-    // row y at (y - deferredTop) * width, and its depth as before; ResolveBumpTextured shades the
-    // last of them.
+    // A pixel passing the depth test takes its bump cell in the target's frame (the picture, or
+    // the slice's cells), its environment start (column | row << 16, each mv >> 8 and mu >> 8
+    // unsigned, at most 32767) in deferredStarts, row y at (y - deferredTop) * width, and its
+    // depth as before; ResolveBumpTextured shades the last of them.
     uint32_t* deferredStarts = nullptr;
     int32_t deferredTop = 0;
+    // Set for ResolveBumpTextured: where the rows stored their cells instead of the picture,
+    // addressed as the picture.
+    const uint32_t* deferredCells = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
 // After the deferred rows of every face: each pixel of rows top .. bottom - 1, columns left ..
 // right - 1 whose depth lies below DepthFar (one face passed there) takes the colour its last
 // passing face would have written: the bumped environment texel times the texture texel of its
-// cell, or black off the environment map. The others keep what the picture held. A null texture
-// shades the bump model's pixels: the bumped environment texel alone.
+// cell, or black off the environment map. The others keep what the picture held, or with
+// deferredCells set (the cells read from there) become 0. A null texture shades the bump model's
+// pixels: the bumped environment texel alone.
 // ---------------------------------------------------------------------------------------------
 void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
                          int32_t top, int32_t bottom);

@@ -308,11 +308,14 @@ void ResolveDoubleTextured(const DoubleTexturedMaps& maps, const RasterTarget& t
         uint32_t* const frame = target.frame + row;
         const int32_t* const depth = target.depth + row;
         const uint32_t* const indices = DeferredPlaneAt(maps.deferredIndices, maps.deferredTop, row, target.width);
+        const bool apart = maps.deferredCells != nullptr;
+        const uint32_t* const cells = apart ? maps.deferredCells + row : frame;
         int32_t x = left;
 #ifdef TRIVOLTA_AVX2_TARGET
         const __m256i bits = _mm256_set1_epi32(int32_t(MapIndexBits));
-        x = ResolveCoveredGroups8(frame, depth, x, right, [&](const __m256i* at, int32_t column) {
-            const __m256i texture = _mm256_and_si256(_mm256_loadu_si256(at), bits);
+        x = ResolveCoveredGroups8(frame, depth, x, right, apart, [&](int32_t column) {
+            const __m256i texture =
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + column)), bits);
             const __m256i environment =
                 _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + column)), bits);
             return TexelProducts8(GatherTexels8(maps.texture, texture), GatherTexels8(maps.environmentMap, environment));
@@ -320,7 +323,9 @@ void ResolveDoubleTextured(const DoubleTexturedMaps& maps, const RasterTarget& t
 #endif
         for (; x < right; ++x) {
             if (depth[x] < DepthFar)
-                frame[x] = TexelProduct(maps.texture[frame[x] & MapIndexBits], maps.environmentMap[indices[x] & MapIndexBits]);
+                frame[x] = TexelProduct(maps.texture[cells[x] & MapIndexBits], maps.environmentMap[indices[x] & MapIndexBits]);
+            else if (apart)
+                frame[x] = 0;
         }
     }
 }

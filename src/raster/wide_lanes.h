@@ -181,22 +181,27 @@ inline __m256i ShortRowLanes8(__m256i start, __m256i slope)
 }
 
 // The deferred passes' groups of eight in columns x .. right - 1 of a row: a group where a face
-// passed (depth below DepthFar) takes shade(at), the eight pixels read from at, which hold
-// anything where no face passed; there the group keeps what it held. Returns the first column
-// the groups left for one by one.
+// passed (depth below DepthFar) takes shade(x), the colours of its eight pixels from what the
+// rows stored for them, which is anything where no face passed; there the group keeps what it
+// held, or with clearUncovered becomes 0. Returns the first column the groups left for one by
+// one.
 template <class Shade>
 [[gnu::always_inline]] inline int32_t ResolveCoveredGroups8(uint32_t* frame, const int32_t* depth, int32_t x,
-                                                            int32_t right, Shade shade)
+                                                            int32_t right, bool clearUncovered, Shade shade)
 {
     const __m256i far = _mm256_set1_epi32(DepthFar);
     for (; x + 8 <= right; x += 8) {
         const __m256i covered = _mm256_cmpgt_epi32(far, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth + x)));
         const int mask = _mm256_movemask_epi8(covered);
-        if (mask == 0)
-            continue;
         __m256i* const at = reinterpret_cast<__m256i*>(frame + x);
-        const __m256i pixels = shade(at, x);
-        _mm256_storeu_si256(at, mask == -1 ? pixels : _mm256_blendv_epi8(_mm256_loadu_si256(at), pixels, covered));
+        if (mask == 0) {
+            if (clearUncovered)
+                _mm256_storeu_si256(at, _mm256_setzero_si256());
+            continue;
+        }
+        const __m256i pixels = shade(x);
+        const __m256i uncovered = clearUncovered ? _mm256_setzero_si256() : _mm256_loadu_si256(at);
+        _mm256_storeu_si256(at, mask == -1 ? pixels : _mm256_blendv_epi8(uncovered, pixels, covered));
     }
     return x;
 }

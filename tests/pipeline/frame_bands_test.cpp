@@ -318,7 +318,9 @@ TEST_F(FrameBandsTest, BlurInSlicesDrawsWhatTheWholeBlurDraws)
 // passing pixel's cell and environment start and shade once after the slice's faces: they draw
 // what rows shading as they go draw, on spheres and cubes, some wider than views whose rows end
 // in part groups (the pass shades their last pixels one by one), blurred and not, by one thread
-// and by four. The big faces of a square, which do not overlap, are not deferred.
+// and by four. Unblurred, the cells go apart from the picture and the pass writes every pixel
+// the faces may reach, 0 where none passed, over a picture of stripes and of the frame before.
+// The big faces of a square, which do not overlap, are not deferred.
 TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
 {
     const bool defers = (ProcessorHasAvx2() ? Avx2Raster : Sse2Raster).resolveBumpTextured != nullptr;
