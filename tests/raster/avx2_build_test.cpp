@@ -239,3 +239,79 @@ TEST_F(Avx2Build, TrianglesDrawWhatTheBaselineDraws)
 }
 
 } // namespace
+
+// The deferred passes (the AVX2 build's alone) against the pixel-by-pixel rule, on rows of
+// stored cells that move as rows of faces do (a step of 0, 1 or 2 either way, a map row up or
+// down, now and then anywhere), from cells at and near both ends of the map, with pixels no
+// face passed among them and rows that end in part groups: each covered pixel takes its
+// colour, each other keeps what the picture held, or with the cells apart becomes 0.
+TEST_F(Avx2Build, DeferredPassesShadeWhatEachPixelStored)
+{
+    ASSERT_NE(Avx2Raster.resolveBumpTextured, nullptr);
+    ASSERT_NE(Avx2Raster.resolveDoubleTextured, nullptr);
+    constexpr uint16_t width = 61, height = 24;
+    constexpr uint32_t bits = 0x3ffff;
+    const uint32_t firstCells[] = {0, 1, 3, 4, 5, 515, 516, 517, 520, bits - 520, bits - 516, bits - 515, bits - 3, bits};
+    Random rnd(74);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<uint32_t> cells(size_t(width) * height), starts(cells.size()), picture(cells.size());
+        std::vector<int32_t> depth(cells.size());
+        for (int y = 0; y < height; ++y) {
+            uint32_t cell = rnd.Chance(50) ? firstCells[rnd.Int(0, 13)] : uint32_t(rnd.Int(0, int32_t(bits)));
+            for (int x = 0; x < width; ++x) {
+                const size_t i = size_t(y) * width + x;
+                const int32_t steps[] = {0, 1, -1, 2, -2, 512, -512, 513, -511};
+                cell = (rnd.Chance(3) ? uint32_t(rnd.engine()) : cell + uint32_t(steps[rnd.Int(0, 8)])) & bits;
+                cells[i] = cell | (rnd.Chance(10) ? uint32_t(rnd.engine()) & ~bits : 0); // high bits: masked off
+                starts[i] = uint32_t(rnd.Int(0, 540)) | uint32_t(rnd.Int(0, 540)) << 16;
+                depth[i] = rnd.Chance(8) ? DepthFar : rnd.Int(-100000, DepthFar - 1);
+                picture[i] = rnd.engine();
+            }
+        }
+        const int32_t left = rnd.Int(0, 9), right = rnd.Int(width - 9, width), top = rnd.Int(0, 3), bottom = height - rnd.Int(0, 3);
+        for (int model = 0; model < 3; ++model)
+            for (bool apart : {false, true}) {
+                std::vector<uint32_t> frame = picture, expected = picture;
+                for (int y = top; y < bottom; ++y)
+                    for (int x = left; x < right; ++x) {
+                        const size_t i = size_t(y) * width + x;
+                        if (apart)
+                            frame[i] = rnd.engine(); // the picture holds anything there
+                        if (depth[i] >= DepthFar) {
+                            expected[i] = apart ? 0 : frame[i];
+                            continue;
+                        }
+                        const uint32_t cell = cells[i] & bits;
+                        if (model == 2) { // double-textured: the cell is the texture's index, the start the environment's
+                            expected[i] = reference::Product(maps.texture[cell], maps.environment[starts[i] & bits]);
+                            continue;
+                        }
+                        const uint32_t slope = maps.slopes[cell];
+                        const uint16_t column = uint16_t(starts[i] + slope), row = uint16_t((starts[i] >> 16) + (slope >> 16));
+                        const bool onMap = column < 512 && row < 512;
+                        const uint32_t colour = onMap ? maps.environment[row * 512u + column] : 0;
+                        expected[i] = model == 1 && onMap ? reference::Product(colour, maps.texture[cell]) : colour;
+                    }
+                if (!apart) // the rows stored the cells of the pixels they passed in the picture
+                    for (int y = top; y < bottom; ++y)
+                        for (int x = left; x < right; ++x)
+                            if (depth[size_t(y) * width + x] < DepthFar)
+                                frame[size_t(y) * width + x] = cells[size_t(y) * width + x];
+                const RasterTarget target{frame.data(), depth.data(), width, height};
+                const uint32_t* stored = apart ? cells.data() : nullptr;
+                if (model == 2) {
+                    DoubleTexturedMaps m{maps.environment.data(), maps.texture.data(), starts.data(), 0};
+                    m.deferredCells = stored;
+                    Avx2Raster.resolveDoubleTextured(m, target, left, right, top, bottom);
+                } else {
+                    BumpTexturedMaps m{model == 1 ? maps.texture.data() : nullptr, maps.environment.data(),
+                                       maps.slopes.data(), starts.data(), 0};
+                    m.deferredCells = stored;
+                    Avx2Raster.resolveBumpTextured(m, target, left, right, top, bottom);
+                }
+                for (size_t i = 0; i < frame.size(); ++i)
+                    ASSERT_EQ(frame[i], expected[i]) << "round " << round << " model " << model << (apart ? " apart" : "")
+                                                     << " pixel " << i % width << ", " << i / width;
+            }
+    }
+}
