@@ -332,48 +332,67 @@ void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Ma
         walk(std::false_type{});
 }
 
-// The groups look up as the shared-pair groups do, from the stored starts; the last count % 8
-// pixels of a row one by one with the same 16-bit words.
-void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
-                         int32_t top, int32_t bottom)
+namespace {
+
+// The rows of ResolveBumpTextured, with a texture or none, the cells in the picture or apart. The
+// maps are read once into locals: the pass's stores may alias anything, so what a reference
+// points to would be read again for every group.
+template <bool Textured, bool Apart>
+void ResolveBumpRows(const BumpTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
+                     int32_t top, int32_t bottom)
 {
+    const uint32_t* const slopes = maps.bumpSlopes;
+    const uint32_t* const environmentMap = maps.environmentMap;
+    const uint32_t* const texture = maps.texture;
     for (int32_t y = top; y < bottom; ++y) {
         const size_t row = size_t(y) * target.width;
         uint32_t* frame = target.frame + row;
         const int32_t* depth = target.depth + row;
         const uint32_t* starts = DeferredPlaneAt(maps.deferredStarts, maps.deferredTop, int32_t(row), target.width);
-        const bool apart = maps.deferredCells != nullptr;
-        const uint32_t* cells = apart ? maps.deferredCells + row : frame;
+        const uint32_t* cells = Apart ? maps.deferredCells + row : frame;
         int32_t x = left;
 #ifdef TRIVOLTA_AVX2_TARGET
-        x = ResolveCoveredGroups8(frame, depth, x, right, apart, [&](int32_t column) {
+        x = ResolveCoveredGroups8(frame, depth, x, right, Apart, [&](int32_t column) {
             // Masked: a pixel that no face passed holds anything.
             const __m256i cell = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + column)),
                                                   _mm256_set1_epi32(MapIndexBits));
             const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + column)),
-                GatherTexels8(maps.bumpSlopes, cell));
-            const __m256i environment = GatherTexels8(maps.environmentMap, lookup.index);
-            return _mm256_and_si256(
-                maps.texture ? TexelProducts8(environment, GatherTexels8(maps.texture, cell)) : environment, lookup.onMap);
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + column)), GatherTexels8(slopes, cell));
+            const __m256i environment = GatherTexels8(environmentMap, lookup.index);
+            return _mm256_and_si256(Textured ? TexelProducts8(environment, GatherTexels8(texture, cell)) : environment,
+                                    lookup.onMap);
         });
 #endif
         for (; x < right; ++x) {
             if (depth[x] >= DepthFar) {
-                if (apart)
+                if (Apart)
                     frame[x] = 0;
                 continue;
             }
-            const uint32_t cell = cells[x] & MapIndexBits, slope = maps.bumpSlopes[cell];
+            const uint32_t cell = cells[x] & MapIndexBits, slope = slopes[cell];
             const uint16_t column = uint16_t(starts[x] + slope), mapRow = uint16_t((starts[x] >> 16) + (slope >> 16));
             uint32_t colour = 0;
             if (((column | mapRow) & ~(MapSide - 1)) == 0) {
-                colour = maps.environmentMap[uint32_t(mapRow) * MapSide + column];
-                colour = maps.texture ? TexelProduct(colour, maps.texture[cell]) : colour;
+                colour = environmentMap[uint32_t(mapRow) * MapSide + column];
+                colour = Textured ? TexelProduct(colour, texture[cell]) : colour;
             }
             frame[x] = colour;
         }
     }
+}
+
+} // namespace
+
+// The groups look up as the shared-pair groups do, from the stored starts; the last count % 8
+// pixels of a row one by one with the same 16-bit words.
+void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
+                         int32_t top, int32_t bottom)
+{
+    const bool apart = maps.deferredCells != nullptr;
+    if (maps.texture)
+        (apart ? ResolveBumpRows<true, true> : ResolveBumpRows<true, false>)(maps, target, left, right, top, bottom);
+    else
+        (apart ? ResolveBumpRows<false, true> : ResolveBumpRows<false, false>)(maps, target, left, right, top, bottom);
 }
 
 bool BumpTexturedRowsDefer()
