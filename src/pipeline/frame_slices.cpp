@@ -52,25 +52,14 @@ int32_t CornerRow(uint16_t vertex) { return PackedY(Object.ScreenCorners[vertex]
 constexpr uint32_t NoSlice = 0xffffffffu; // a face above or below the band
 
 // Storage for at least `needed` values, kept when it already holds them; false if it could not
-// be grown (then what it held stays).
-template <class T> bool Reserve(std::unique_ptr<T[]>& storage, size_t& capacity, size_t needed)
+// be grown (then what it held stays). With `guard`, a slice's store of `needed` pixels between
+// two guards of that many words, zeroed; lists are left untouched, so that their pages are
+// touched only as far as they are written.
+template <class T> bool Reserve(std::unique_ptr<T[]>& storage, size_t& capacity, size_t needed, size_t guard = 0)
 {
     if (capacity >= needed)
         return true;
-    T* grown = new (std::nothrow) T[needed];
-    if (!grown)
-        return false;
-    storage.reset(grown);
-    capacity = needed;
-    return true;
-}
-
-// The same for a slice's store of `needed` pixels between two guards of SliceGuard words.
-template <class T> bool ReserveGuarded(std::unique_ptr<T[]>& storage, size_t& capacity, size_t needed)
-{
-    if (capacity >= needed)
-        return true;
-    T* grown = new (std::nothrow) T[needed + 2 * SliceBins::SliceGuard]();
+    T* grown = guard ? new (std::nothrow) T[needed + 2 * guard]() : new (std::nothrow) T[needed];
     if (!grown)
         return false;
     storage.reset(grown);
@@ -151,8 +140,8 @@ void ReserveSliceBins(const RasterTarget& target, int bands)
             !Reserve(bins.environmentStarts, bins.environmentStartsCapacity, size_t(SliceRows) * target.width))
             return;
         const size_t slicePixels = size_t(SliceRows) * target.width;
-        if (!ReserveGuarded(bins.depth, bins.depthCapacity, slicePixels) ||
-            !ReserveGuarded(bins.cells, bins.cellsCapacity, slicePixels))
+        if (!Reserve(bins.depth, bins.depthCapacity, slicePixels, SliceBins::SliceGuard) ||
+            !Reserve(bins.cells, bins.cellsCapacity, slicePixels, SliceBins::SliceGuard))
             return;
     }
 }

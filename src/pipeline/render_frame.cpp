@@ -276,7 +276,7 @@ struct FaceJob {
     int32_t sliceRows; // > 0: the band is cleared and drawn slice by slice of this many rows
     const RasterKernels* raster;
     MotionBlurSteps* blur; // set: the one band blurs each slice's rows just before drawing them
-    bool deferShading;     // the bump models in slices: the faces store, then each pixel is shaded
+    bool deferShading;     // the deferred models in slices: the faces store, then each pixel is shaded
     bool cellsApart;       // deferred into a cleared picture: the rows store their cells in the bins
     bool sliceDepth;       // the slices draw into their bins' depth, the view's depth stays as it was
     const uint32_t* faceColours; // the flat models' colours by face, or null

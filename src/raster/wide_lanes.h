@@ -110,7 +110,7 @@ template <class Lanes>
 }
 
 // The deferred models' groups: where the depth test passes, a group stores what its lanes give
-// for the picture (Lanes::Cell: a bump cell or a texel index) and for the slice's plane
+// for the target's frame (Lanes::Cell: a bump cell or a texel index) and for the slice's plane
 // (Lanes::Starts: an environment start or texel index) and their depths, as DrawDepthGroup8
 // stores pixels.
 template <class Lanes>
