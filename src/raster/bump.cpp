@@ -170,7 +170,7 @@ void DrawBumpTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t
 {
     WalkTriangleWith<CoordPairEdge>(CoordPairCorner(p0, z0, t0, e0), CoordPairCorner(p1, z1, t1, e1),
                                     CoordPairCorner(p2, z2, t2, e2),
-                                    RowsOf(target), [&](int16_t y, const CoordPairEdge& longEdge, const CoordPairEdge& shortEdge) {
+                                    RowsOf(target), [&](int16_t y, const CoordPairEdge& longEdge, const CoordPairEdge& shortEdge) __attribute__((always_inline)) {
                                         BumpRow(y, {longEdge.Column(), longEdge.z, longEdge.q},
                                                 {shortEdge.Column(), shortEdge.z, shortEdge.q}, maps, target);
                                     });

@@ -169,6 +169,9 @@ constexpr RowRange EveryRow{INT16_MIN, INT16_MAX + 1};
 // after each row; the rows above `rows` are stepped over with Skip(k), which leaves an edge
 // exactly where k calls of Step() would. Edge provides Start(from, to), Step() and Skip(k); a
 // rasterizer whose edges step differently brings its own.
+// The bump and two-map rasterizers mark their row lambdas always_inline: a row called as a
+// function of its own saves and restores registers and spills its lanes, for rows of a few
+// groups each.
 // ---------------------------------------------------------------------------------------------
 template <class Edge, class Corner, class Row>
 void WalkEdgeRows(const Corner& c0, const Corner& c1, const Corner& c2, RowRange rows, Row&& row)
