@@ -131,16 +131,15 @@ void ReserveSliceBins(const RasterTarget& target, int bands)
     const int32_t bandRows = (int32_t(target.height) + bands - 1) / bands;
     const uint32_t slices = uint32_t((bandRows + SliceRows - 1) / SliceRows);
     const uint32_t faceCount = Object.FaceCount;
+    const size_t slicePixels = size_t(SliceRows) * target.width;
     for (int k = 0; k < bands; ++k) {
         SliceBins& bins = Bins[k];
         // A face is in at most every slice; the pages of lists never that long are never touched.
         if (!Reserve(bins.faces, bins.faceCapacity, size_t(faceCount) * slices) ||
             !Reserve(bins.starts, bins.sliceCapacity, size_t(slices) + 2) ||
             !Reserve(bins.spans, bins.spanCapacity, faceCount) ||
-            !Reserve(bins.environmentStarts, bins.environmentStartsCapacity, size_t(SliceRows) * target.width))
-            return;
-        const size_t slicePixels = size_t(SliceRows) * target.width;
-        if (!Reserve(bins.depth, bins.depthCapacity, slicePixels, SliceBins::SliceGuard) ||
+            !Reserve(bins.environmentStarts, bins.environmentStartsCapacity, slicePixels) ||
+            !Reserve(bins.depth, bins.depthCapacity, slicePixels, SliceBins::SliceGuard) ||
             !Reserve(bins.cells, bins.cellsCapacity, slicePixels, SliceBins::SliceGuard))
             return;
     }

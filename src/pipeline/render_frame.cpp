@@ -571,11 +571,12 @@ void RenderFrame(const FrameSettings& settings)
     bool deferShading = slicing.deferShading && Drawing.deferShading && resolves;
     bool sliceDepth = Drawing.sliceDepth && sliceRows > 0;
     bool cellsApart = !blur;
+    const size_t slicePixels = size_t(sliceRows) * target.width;
     for (int k = 0; k < FrameThreads(); ++k) {
         const SliceBins& bins = BandBins(k);
-        deferShading = deferShading && bins.environmentStartsCapacity >= size_t(sliceRows) * target.width;
-        sliceDepth = sliceDepth && bins.depthCapacity >= size_t(sliceRows) * target.width;
-        cellsApart = cellsApart && bins.cellsCapacity >= size_t(sliceRows) * target.width;
+        deferShading = deferShading && bins.environmentStartsCapacity >= slicePixels;
+        sliceDepth = sliceDepth && bins.depthCapacity >= slicePixels;
+        cellsApart = cellsApart && bins.cellsCapacity >= slicePixels;
     }
     cellsApart = cellsApart && deferShading;
     // With threads each band forms the colours of its own faces, in parallel.

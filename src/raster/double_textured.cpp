@@ -303,12 +303,12 @@ void DrawDoubleTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, 
 void ResolveDoubleTextured(const DoubleTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
                            int32_t top, int32_t bottom)
 {
+    const bool apart = maps.deferredCells != nullptr;
     for (int32_t y = top; y < bottom; ++y) {
         const int32_t row = y * int32_t(target.width);
         uint32_t* const frame = target.frame + row;
         const int32_t* const depth = target.depth + row;
         const uint32_t* const indices = DeferredPlaneAt(maps.deferredIndices, maps.deferredTop, row, target.width);
-        const bool apart = maps.deferredCells != nullptr;
         const uint32_t* const cells = apart ? maps.deferredCells + row : frame;
         int32_t x = left;
 #ifdef TRIVOLTA_AVX2_TARGET
