@@ -1,5 +1,7 @@
 #include "pipeline/bump_slopes_cache.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "raster/bump_lookup.h"
@@ -11,8 +13,19 @@ struct BumpSlopesCache {
     alignas(16) uint8_t heights[MapTexels]; // the heights the slopes were formed from
     alignas(16) uint32_t slopes[MapTexels];
     bool formed = false;
+    uint32_t forming = 0; // counts the formings, so that the pairs see new slopes
 };
 BumpSlopesCache Cache;
+
+// Each cell's slopes beside the texture's texel there, for the bump-and-texture pass: one read
+// gives both.
+struct SlopeTexelsCache {
+    alignas(64) uint64_t pairs[MapTexels];
+    bool formed = false;
+    uint32_t ofForming = 0;  // the slopes' forming they were formed with
+    uint32_t ofRevision = 0; // and the texture's revision
+};
+SlopeTexelsCache Pairs;
 
 } // namespace
 
@@ -22,6 +35,28 @@ const uint32_t* CurrentBumpSlopes()
         std::memcpy(Cache.heights, Textures.BumpMap, MapTexels);
         BuildBumpSlopes(Cache.heights, Cache.slopes);
         Cache.formed = true;
+        ++Cache.forming;
     }
     return Cache.slopes;
+}
+
+const uint64_t* CurrentSlopeTexels()
+{
+    if (!Pairs.formed || Pairs.ofForming != Cache.forming || Pairs.ofRevision != Textures.TextureRevision) {
+        BuildSlopeTexels(Cache.slopes, Textures.Texture, Pairs.pairs);
+        Pairs.formed = true;
+        Pairs.ofForming = Cache.forming;
+        Pairs.ofRevision = Textures.TextureRevision;
+    }
+#ifdef __SANITIZE_ADDRESS__
+    // The checked builds, which run every test, catch a writer of the texture that left the
+    // revision as it was.
+    for (uint32_t cell = 0; cell < uint32_t(MapTexels); ++cell) {
+        if (uint32_t(Pairs.pairs[cell] >> 32) != Textures.Texture[cell]) {
+            std::fprintf(stderr, "the texture changed at cell %u without a new TextureRevision\n", cell);
+            std::abort();
+        }
+    }
+#endif
+    return Pairs.pairs;
 }

@@ -270,6 +270,7 @@ const uint32_t* FormFaceColours()
 struct FaceJob {
     uint8_t drawModel;
     const uint32_t* bumpSlopes;
+    const uint64_t* slopeTexels; // the deferred bump-and-texture pass's
     PixelRect pictureClear; // what the frames before drew; empty: the blurred picture stays
     PixelRect depthClear;
     uint32_t depthFar;
@@ -451,6 +452,7 @@ void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
             const uint32_t* texture = job.drawModel == BumpTextureMapping ? Textures.Texture : nullptr;
             BumpTexturedMaps maps{texture, Lighting.EnvironmentMap, job.bumpSlopes, starts, slice.bandTop};
             maps.deferredCells = cells;
+            maps.slopeTexels = job.slopeTexels;
             job.raster->resolveBumpTextured(maps, slice, job.drawn.left, job.drawn.right, rowsTop, rowsBottom);
             continue;
         }
@@ -581,7 +583,9 @@ void RenderFrame(const FrameSettings& settings)
     cellsApart = cellsApart && deferShading;
     // With threads each band forms the colours of its own faces, in parallel.
     const bool flat = (model == FlatShading || model == FlatFloatDepth) && FrameThreads() == 1;
-    FaceJob job{model, bump ? CurrentBumpSlopes() : nullptr, clears.picture, clears.depth, depthClear, sliceRows,
+    const uint32_t* const bumpSlopes = bump ? CurrentBumpSlopes() : nullptr;
+    const uint64_t* const slopeTexels = model == BumpTextureMapping && deferShading ? CurrentSlopeTexels() : nullptr;
+    FaceJob job{model, bumpSlopes, slopeTexels, clears.picture, clears.depth, depthClear, sliceRows,
                 &raster, blurInSlices ? &blurSteps : nullptr, deferShading, cellsApart, sliceDepth,
                 flat ? FormFaceColours() : nullptr, drawn};
     if (!banded) {

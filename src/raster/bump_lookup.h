@@ -17,6 +17,11 @@
 // ---------------------------------------------------------------------------------------------
 void BuildBumpSlopes(const uint8_t* bumpMap, uint32_t* slopes);
 
+// For every cell its slopes (the low 32 bits) beside the texel of a 512 x 512 texture at the
+// same index (the high 32 bits): where the texture coordinate is the bump coordinate, one read
+// gives both.
+void BuildSlopeTexels(const uint32_t* slopes, const uint32_t* texture, uint64_t* slopeTexels);
+
 inline uint32_t BumpSlopeOf(const uint8_t* bumpMap, uint32_t cell)
 {
     const int32_t du = int32_t(bumpMap[(cell - 1) & MapIndexBits]) - bumpMap[(cell + 1) & MapIndexBits];
@@ -135,6 +140,29 @@ inline BumpedLookup8 BumpedEnvironmentIndicesOfStarts8(__m256i starts, __m256i s
 inline BumpedLookup8 BumpedEnvironmentIndicesOfSlopes8(__m256i slopes, __m256i mu, __m256i mv)
 {
     return BumpedEnvironmentIndicesOfStarts8(EnvironmentStarts8(mu, mv), slopes);
+}
+
+// The slopes and the texels of eight cells, each cell's pair read at once: pairs 0-1 and 4-5 in
+// one vector, 2-3 and 6-7 in the other, so one shuffle takes the slopes and one the texels in
+// lane order.
+struct SlopesAndTexels8 {
+    __m256i slopes, texels;
+};
+inline __m128i SlopeTexelPairs(const uint64_t* map, uint32_t a, uint32_t b) // slope a, texel a, slope b, texel b
+{
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(map + a))),
+                                         reinterpret_cast<const double*>(map + b)));
+}
+inline SlopesAndTexels8 GatherSlopeTexels8(const uint64_t* map, __m256i cell)
+{
+    alignas(32) uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), cell);
+    const __m256 first = _mm256_castsi256_ps(_mm256_inserti128_si256(
+        _mm256_castsi128_si256(SlopeTexelPairs(map, at[0], at[1])), SlopeTexelPairs(map, at[4], at[5]), 1));
+    const __m256 second = _mm256_castsi256_ps(_mm256_inserti128_si256(
+        _mm256_castsi128_si256(SlopeTexelPairs(map, at[2], at[3])), SlopeTexelPairs(map, at[6], at[7]), 1));
+    return SlopesAndTexels8{_mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
+                            _mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
 inline __m256i BumpCells8(__m256i u, __m256i v)

@@ -344,6 +344,7 @@ void ResolveBumpRows(const BumpTexturedMaps& maps, const RasterTarget& target, i
     const uint32_t* const slopes = maps.bumpSlopes;
     const uint32_t* const environmentMap = maps.environmentMap;
     const uint32_t* const texture = maps.texture;
+    [[maybe_unused]] const uint64_t* const slopeTexels = maps.slopeTexels;
     for (int32_t y = top; y < bottom; ++y) {
         const size_t row = size_t(y) * target.width;
         uint32_t* frame = target.frame + row;
@@ -356,8 +357,14 @@ void ResolveBumpRows(const BumpTexturedMaps& maps, const RasterTarget& target, i
             // Masked: a pixel that no face passed holds anything.
             const __m256i cell = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + column)),
                                                   _mm256_set1_epi32(MapIndexBits));
-            const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + column)), GatherTexels8(slopes, cell));
+            const __m256i startsHere = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + column));
+            if (Textured && slopeTexels) {
+                const SlopesAndTexels8 read = GatherSlopeTexels8(slopeTexels, cell);
+                const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(startsHere, read.slopes);
+                return _mm256_and_si256(TexelProducts8(GatherTexels8(environmentMap, lookup.index), read.texels),
+                                        lookup.onMap);
+            }
+            const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(startsHere, GatherTexels8(slopes, cell));
             const __m256i environment = GatherTexels8(environmentMap, lookup.index);
             return _mm256_and_si256(Textured ? TexelProducts8(environment, GatherTexels8(texture, cell)) : environment,
                                     lookup.onMap);

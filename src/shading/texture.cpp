@@ -7,6 +7,7 @@ TextureState Textures;
 void ResetTextures()
 {
     std::memset(Textures.Texture, 0, sizeof Textures.Texture);
+    ++Textures.TextureRevision;
     std::memset(Textures.BumpMap, 0, sizeof Textures.BumpMap);
     Textures.TexMapping = ProjectXY;
     Textures.RawFileName.clear();
@@ -19,6 +20,7 @@ void MakeStripeTexture()
         row[x] = x % 32 < 16 ? 0xffffffffu : 0x00ff0000u;
     for (int y = 0; y < MapSize; ++y)
         std::memcpy(Textures.Texture + y * MapSize, row, sizeof row);
+    ++Textures.TextureRevision;
 }
 
 void MakeXorTexture()
@@ -26,11 +28,13 @@ void MakeXorTexture()
     for (int y = 0; y < MapSize; ++y)
         for (int x = 0; x < MapSize; ++x)
             Textures.Texture[y * MapSize + x] = uint32_t((x ^ y) & 255) * 0x010101u;
+    ++Textures.TextureRevision;
 }
 
 void MakeWhiteTexture()
 {
     std::memset(Textures.Texture, 0xff, sizeof Textures.Texture);
+    ++Textures.TextureRevision;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -43,6 +47,7 @@ void MakeWhiteTexture()
 void ScrollTexture(int16_t dx, int16_t dy)
 {
     uint32_t* const texture = Textures.Texture;
+    ++Textures.TextureRevision;
     const int32_t rows = dy, columns = dx; // widened: -(-32768) must not overflow
     if (rows != 0 && rows > -MapSize && rows < MapSize) {
         const int32_t shift = rows > 0 ? rows : -rows;
@@ -73,5 +78,6 @@ bool ExpandRawTexture(const uint8_t* bytes, size_t size)
         const uint8_t* p = bytes + 3 * size_t(i);
         Textures.Texture[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     }
+    ++Textures.TextureRevision;
     return true;
 }

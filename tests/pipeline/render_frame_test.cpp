@@ -9,6 +9,7 @@
 #include "pipeline/render_frame.h"
 #include "pipeline/screen.h"
 #include "raster/raster_target.h"
+#include "raster/texel_product.h"
 #include "shading/lights.h"
 #include "shading/texture.h"
 
@@ -141,6 +142,7 @@ TEST_F(RenderFrameTest, TexturedModelsTakeTheirCornerCoordinates)
         Object.TexCoords[i] = TexCoord{7, 9};
     ResetTextures();
     Textures.Texture[9 * MapSize + 7] = 0x00abcdef;
+    ++Textures.TextureRevision;
     // The initial lights make the map symmetric about its diagonal: mark the two texels.
     Lighting.EnvironmentMap[255 * MapSize + 408] = 0xff112233;
     Lighting.EnvironmentMap[408 * MapSize + 255] = 0xff445566;
@@ -185,6 +187,34 @@ TEST_F(RenderFrameTest, BumpFramesFollowEveryChangeOfTheBumpMap)
     EXPECT_EQ(Pixel(100, 50), 0xff445566u);
 }
 
+// Bump-and-texture frames, whose shading may read each cell's slopes and texel side by side,
+// see every change of the texture (with its new revision) and of the heights, and changes back.
+TEST_F(RenderFrameTest, BumpTexturedFramesFollowEveryChangeOfTheTextureAndTheBumpMap)
+{
+    MakeObject({{-50, -20, 0}, {50, -20, 0}, {0, 30, 0}}, {{0, 1, 2}}, Vec3{0.6f, 0, -0.8f});
+    for (int i = 0; i < 3; ++i)
+        Object.TexCoords[i] = TexCoord{7, 9};
+    ResetTextures();
+    const uint32_t near = 0xff445566, shifted = 0xff778899, first = 0x00c08040, second = 0x0020ff90;
+    Lighting.EnvironmentMap[408 * MapSize + 255] = near;
+    Lighting.EnvironmentMap[408 * MapSize + 265] = shifted;
+    uint32_t& texel = Textures.Texture[9 * MapSize + 7];
+    uint8_t& height = Textures.BumpMap[9 * MapSize + 6];
+    const struct {
+        uint32_t texel;
+        uint8_t height;
+        uint32_t environment;
+    } steps[] = {{first, 0, near}, {second, 0, near}, {second, 10, shifted}, {first, 10, shifted}, {first, 0, near}};
+    for (const auto& step : steps) {
+        texel = step.texel;
+        ++Textures.TextureRevision;
+        height = step.height;
+        RenderFrame(Model(BumpTextureMapping));
+        EXPECT_EQ(Pixel(100, 50), TexelProduct(step.environment, step.texel))
+            << std::hex << "texel " << step.texel << " height " << int(step.height);
+    }
+}
+
 // The same corners for the shaded-textured, double-textured and bump-and-texture triangles and
 // the three line models, which draw only the edge from corner 1 to corner 0 (screen row 30,
 // columns 50 to 149; the far end is not drawn).
@@ -196,6 +226,7 @@ TEST_F(RenderFrameTest, ShadedAndDoubleTexturedModelsAndLinesTakeTheirCornerValu
     ResetTextures(); // a flat bump map
     const uint32_t texel = 0x80abcdef;
     Textures.Texture[9 * MapSize + 7] = texel;
+    ++Textures.TextureRevision;
     Lighting.EnvironmentMap[255 * MapSize + 408] = 0xff112233;
     Lighting.EnvironmentMap[408 * MapSize + 255] = 0xff445566;
     const uint32_t light = Lighting.LightMap[255 * MapSize + 408];

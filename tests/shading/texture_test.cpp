@@ -45,6 +45,28 @@ TEST_F(TextureTest, Makers)
         EXPECT_EQ(Textures.Texture[i], 0xffffffffu);
 }
 
+// Every writer of the texture moves its revision on, which is all that tells the frames to form
+// their pairs of slopes and texels again.
+TEST_F(TextureTest, EveryWriterOfTheTextureMovesItsRevisionOn)
+{
+    const std::vector<uint8_t> raw(RawTextureBytes, 7);
+    const std::pair<const char*, void (*)()> writers[] = {
+        {"ResetTextures", [] { ResetTextures(); }},
+        {"MakeStripeTexture", [] { MakeStripeTexture(); }},
+        {"MakeXorTexture", [] { MakeXorTexture(); }},
+        {"MakeWhiteTexture", [] { MakeWhiteTexture(); }},
+        {"ScrollTexture", [] { ScrollTexture(3, -2); }},
+    };
+    for (const auto& [name, write] : writers) {
+        const uint32_t before = Textures.TextureRevision;
+        write();
+        EXPECT_NE(Textures.TextureRevision, before) << name;
+    }
+    const uint32_t before = Textures.TextureRevision;
+    ASSERT_TRUE(ExpandRawTexture(raw.data(), raw.size()));
+    EXPECT_NE(Textures.TextureRevision, before) << "ExpandRawTexture";
+}
+
 // Where pixel (x, y) comes from after a scroll by (dx, dy): within 511 the old pixel dx
 // columns and dy rows on; the pixels left uncovered keep their own.
 int Source(int at, int shift)
