@@ -334,10 +334,11 @@ void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Ma
 
 namespace {
 
-// The rows of ResolveBumpTextured, with a texture or none, the cells in the picture or apart. The
-// maps are read once into locals: the pass's stores may alias anything, so what a reference
-// points to would be read again for every group.
-template <bool Textured, bool Apart>
+// The rows of ResolveBumpTextured, with a texture or none, the cells in the picture or apart, and
+// with a texture its texels read beside the slopes from the pairs map (Paired) or from their
+// own. The maps are read once into locals: the pass's stores may alias anything, so what a
+// reference points to would be read again for every group.
+template <bool Textured, bool Apart, bool Paired>
 void ResolveBumpRows(const BumpTexturedMaps& maps, const RasterTarget& target, int32_t left, int32_t right,
                      int32_t top, int32_t bottom)
 {
@@ -358,7 +359,7 @@ void ResolveBumpRows(const BumpTexturedMaps& maps, const RasterTarget& target, i
             const __m256i cell = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + column)),
                                                   _mm256_set1_epi32(MapIndexBits));
             const __m256i startsHere = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + column));
-            if (Textured && slopeTexels) {
+            if (Paired) {
                 const SlopesAndTexels8 read = GatherSlopeTexels8(slopeTexels, cell);
                 const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(startsHere, read.slopes);
                 return _mm256_and_si256(TexelProducts8(GatherTexels8(environmentMap, lookup.index), read.texels),
@@ -396,10 +397,15 @@ void ResolveBumpTextured(const BumpTexturedMaps& maps, const RasterTarget& targe
                          int32_t top, int32_t bottom)
 {
     const bool apart = maps.deferredCells != nullptr;
-    if (maps.texture)
-        (apart ? ResolveBumpRows<true, true> : ResolveBumpRows<true, false>)(maps, target, left, right, top, bottom);
+    if (maps.texture && maps.slopeTexels)
+        (apart ? ResolveBumpRows<true, true, true> : ResolveBumpRows<true, false, true>)(maps, target, left, right, top,
+                                                                                       bottom);
+    else if (maps.texture)
+        (apart ? ResolveBumpRows<true, true, false> : ResolveBumpRows<true, false, false>)(maps, target, left, right,
+                                                                                         top, bottom);
     else
-        (apart ? ResolveBumpRows<false, true> : ResolveBumpRows<false, false>)(maps, target, left, right, top, bottom);
+        (apart ? ResolveBumpRows<false, true, false> : ResolveBumpRows<false, false, false>)(maps, target, left, right,
+                                                                                           top, bottom);
 }
 
 bool BumpTexturedRowsDefer()
