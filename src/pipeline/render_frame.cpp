@@ -270,7 +270,7 @@ const uint32_t* FormFaceColours()
 struct FaceJob {
     uint8_t drawModel;
     const uint32_t* bumpSlopes;
-    const uint64_t* slopeTexels; // the deferred bump-and-texture pass's
+    const uint64_t* slopeTexels; // bump-and-texture: the slopes beside the texels
     PixelRect pictureClear; // what the frames before drew; empty: the blurred picture stays
     PixelRect depthClear;
     uint32_t depthFar;
@@ -361,8 +361,9 @@ void DrawFaces(const FaceJob& job, const RasterTarget& target, const SliceFaces*
     }
     case BumpTextureMapping: {
         // The texture coordinates go twice: once for the bump map, once for the texture.
-        const BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes, deferredPlane,
-                                    target.bandTop};
+        BumpTexturedMaps maps{Textures.Texture, Lighting.EnvironmentMap, job.bumpSlopes, deferredPlane,
+                              target.bandTop};
+        maps.slopeTexels = job.slopeTexels;
         ForEachFace(target, list, [&](const Face& f, const Corner& c0, const Corner& c1, const Corner& c2) {
             const MapCoord t0 = TexCoordOf(f.a), t1 = TexCoordOf(f.b), t2 = TexCoordOf(f.c);
             raster.bumpTexturedTriangle(c0.p, c1.p, c2.p, t0, t1, t2, EnvCoordOf(c0), EnvCoordOf(c1), EnvCoordOf(c2),
@@ -584,7 +585,7 @@ void RenderFrame(const FrameSettings& settings)
     // With threads each band forms the colours of its own faces, in parallel.
     const bool flat = (model == FlatShading || model == FlatFloatDepth) && FrameThreads() == 1;
     const uint32_t* const bumpSlopes = bump ? CurrentBumpSlopes() : nullptr;
-    const uint64_t* const slopeTexels = model == BumpTextureMapping && deferShading ? CurrentSlopeTexels() : nullptr;
+    const uint64_t* const slopeTexels = model == BumpTextureMapping ? CurrentSlopeTexels() : nullptr;
     FaceJob job{model, bumpSlopes, slopeTexels, clears.picture, clears.depth, depthClear, sliceRows,
                 &raster, blurInSlices ? &blurSteps : nullptr, deferShading, cellsApart, sliceDepth,
                 flat ? FormFaceColours() : nullptr, drawn};

@@ -156,6 +156,12 @@ struct SharedPairLanes8 {
     [[gnu::always_inline]] __m256i Pixels() const
     {
         const __m256i cell = Cell();
+        if (maps.slopeTexels) {
+            const SlopesAndTexels8 read = GatherSlopeTexels8(maps.slopeTexels, cell);
+            const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfSlopes8(read.slopes, mu, mv);
+            return _mm256_and_si256(TexelProducts8(GatherTexels8(maps.environmentMap, lookup.index), read.texels),
+                                    lookup.onMap);
+        }
         const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfSlopes8(GatherTexels8(maps.bumpSlopes, cell), mu, mv);
         const __m256i texels = GatherTexels8(maps.texture, cell);
         return _mm256_and_si256(TexelProducts8(GatherTexels8(maps.environmentMap, lookup.index), texels), lookup.onMap);

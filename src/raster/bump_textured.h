@@ -21,8 +21,9 @@ struct BumpTexturedMaps {
     // Set for ResolveBumpTextured: where the rows stored their cells instead of the picture,
     // addressed as the picture.
     const uint32_t* deferredCells = nullptr;
-    // Set for ResolveBumpTextured with a texture: bumpSlopes beside the texture's texels
-    // (BuildSlopeTexels), which the groups read instead of the two maps.
+    // Optional, with a texture: bumpSlopes beside the texture's texels (BuildSlopeTexels), which
+    // the groups of eight of the shared-pair rows and of ResolveBumpTextured read instead of the
+    // two maps.
     const uint64_t* slopeTexels = nullptr;
 };
 
