@@ -17,7 +17,7 @@ struct BumpSlopesCache {
 };
 BumpSlopesCache Cache;
 
-// Each cell's slopes beside the texture's texel there, for the bump-and-texture pass: one read
+// Each cell's slopes beside the texture's texel there, for the bump-and-texture groups: one read
 // gives both.
 struct SlopeTexelsCache {
     alignas(64) uint64_t pairs[MapTexels];

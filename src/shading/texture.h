@@ -21,7 +21,7 @@ struct TextureState {
     alignas(16) uint8_t BumpMap[MapTexels];  // heights 0..255
     // Moves on at every change of Texture: each function below that writes it adds one, and so
     // must any other writer. What is formed from the texture for the frames (the bump-and-texture
-    // pass's pairs of slopes and texels) is formed again when it moved.
+    // model's pairs of slopes and texels) is formed again when it moved.
     uint32_t TextureRevision = 0;
     // The "tex. mapp." option as GenerateTexCoords reads it. The shell keeps it equal to the
     // panel button's option, which the object code below the shell cannot see.
