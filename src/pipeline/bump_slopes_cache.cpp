@@ -13,17 +13,15 @@ struct BumpSlopesCache {
     alignas(16) uint8_t heights[MapTexels]; // the heights the slopes were formed from
     alignas(16) uint32_t slopes[MapTexels];
     bool formed = false;
-    uint32_t forming = 0; // counts the formings, so that the pairs see new slopes
 };
 BumpSlopesCache Cache;
 
 // Each cell's slopes beside the texture's texel there, for the bump-and-texture groups: one read
-// gives both.
+// gives both. CurrentBumpSlopes marks them unformed when it forms new slopes.
 struct SlopeTexelsCache {
     alignas(64) uint64_t pairs[MapTexels];
     bool formed = false;
-    uint32_t ofForming = 0;  // the slopes' forming they were formed with
-    uint32_t ofRevision = 0; // and the texture's revision
+    uint32_t ofRevision = 0; // the texture's revision they were formed with
 };
 SlopeTexelsCache Pairs;
 
@@ -35,17 +33,16 @@ const uint32_t* CurrentBumpSlopes()
         std::memcpy(Cache.heights, Textures.BumpMap, MapTexels);
         BuildBumpSlopes(Cache.heights, Cache.slopes);
         Cache.formed = true;
-        ++Cache.forming;
+        Pairs.formed = false;
     }
     return Cache.slopes;
 }
 
 const uint64_t* CurrentSlopeTexels()
 {
-    if (!Pairs.formed || Pairs.ofForming != Cache.forming || Pairs.ofRevision != Textures.TextureRevision) {
+    if (!Pairs.formed || Pairs.ofRevision != Textures.TextureRevision) {
         BuildSlopeTexels(Cache.slopes, Textures.Texture, Pairs.pairs);
         Pairs.formed = true;
-        Pairs.ofForming = Cache.forming;
         Pairs.ofRevision = Textures.TextureRevision;
     }
 #ifdef __SANITIZE_ADDRESS__

@@ -143,6 +143,16 @@ struct SharedPairLanes {
 };
 
 #ifdef TRIVOLTA_AVX2_TARGET
+// Eight pixels whose slopes and texels are read as pairs at their cells (BuildSlopeTexels): the
+// bumped environment texels from their starts times the texels, black off the map.
+[[gnu::always_inline]] inline __m256i PairedPixels8(const uint64_t* slopeTexels, const uint32_t* environmentMap,
+                                                    __m256i cell, __m256i starts)
+{
+    const SlopesAndTexels8 read = GatherSlopeTexels8(slopeTexels, cell);
+    const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(starts, read.slopes);
+    return _mm256_and_si256(TexelProducts8(GatherTexels8(environmentMap, lookup.index), read.texels), lookup.onMap);
+}
+
 // The shared-pair lanes in groups of eight (AVX2 build).
 struct SharedPairLanes8 {
     __m256i z, u, v, mu, mv;
@@ -156,12 +166,8 @@ struct SharedPairLanes8 {
     [[gnu::always_inline]] __m256i Pixels() const
     {
         const __m256i cell = Cell();
-        if (maps.slopeTexels) {
-            const SlopesAndTexels8 read = GatherSlopeTexels8(maps.slopeTexels, cell);
-            const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfSlopes8(read.slopes, mu, mv);
-            return _mm256_and_si256(TexelProducts8(GatherTexels8(maps.environmentMap, lookup.index), read.texels),
-                                    lookup.onMap);
-        }
+        if (maps.slopeTexels)
+            return PairedPixels8(maps.slopeTexels, maps.environmentMap, cell, Starts());
         const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfSlopes8(GatherTexels8(maps.bumpSlopes, cell), mu, mv);
         const __m256i texels = GatherTexels8(maps.texture, cell);
         return _mm256_and_si256(TexelProducts8(GatherTexels8(maps.environmentMap, lookup.index), texels), lookup.onMap);
@@ -365,12 +371,8 @@ void ResolveBumpRows(const BumpTexturedMaps& maps, const RasterTarget& target, i
             const __m256i cell = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + column)),
                                                   _mm256_set1_epi32(MapIndexBits));
             const __m256i startsHere = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + column));
-            if (Paired) {
-                const SlopesAndTexels8 read = GatherSlopeTexels8(slopeTexels, cell);
-                const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(startsHere, read.slopes);
-                return _mm256_and_si256(TexelProducts8(GatherTexels8(environmentMap, lookup.index), read.texels),
-                                        lookup.onMap);
-            }
+            if (Paired)
+                return PairedPixels8(slopeTexels, environmentMap, cell, startsHere);
             const BumpedLookup8 lookup = BumpedEnvironmentIndicesOfStarts8(startsHere, GatherTexels8(slopes, cell));
             const __m256i environment = GatherTexels8(environmentMap, lookup.index);
             return _mm256_and_si256(Textured ? TexelProducts8(environment, GatherTexels8(texture, cell)) : environment,
