@@ -14,9 +14,9 @@ wine_setup() {
 }
 
 # wine_stop: ends every program of the prefix and its server, so the next test starts clean
-# (with its own display).
+# (with its own display). With no server running, wineserver -k fails, which must not end a
+# script that runs under set -e.
 wine_stop() {
-    "$wineserver" -k 2> /dev/null
-    "$wineserver" -w 2> /dev/null
-    return 0
+    "$wineserver" -k 2> /dev/null || true
+    "$wineserver" -w 2> /dev/null || true
 }

@@ -9,7 +9,17 @@ if [ -f "$WINEPREFIX/system.reg" ]; then
     exit 0
 fi
 mkdir -p "$WINEPREFIX"
-env -u DISPLAY -u WAYLAND_DISPLAY "$wine" wineboot --init > "$WINEPREFIX.log" 2>&1 || { cat "$WINEPREFIX.log"; exit 1; }
-wine_stop
+# On a busy machine this has once failed at once, with no output. A failed first start is tried
+# again from a stopped server, once, and each failed try shows its status and output.
+for try in 1 2; do
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY "$wine" wineboot --init > "$WINEPREFIX.log" 2>&1 || status=$?
+    wine_stop
+    [ "$status" -ne 0 ] || break
+    echo "wineboot (try $try) ended with status $status:"
+    cat "$WINEPREFIX.log"
+    [ "$try" -lt 2 ] || exit 1
+    sleep 1
+done
 [ -f "$WINEPREFIX/system.reg" ] || { echo "FAIL: wineboot made no prefix"; cat "$WINEPREFIX.log"; exit 1; }
 echo "prefix $WINEPREFIX made"
