@@ -98,9 +98,7 @@ struct DoubleTexturedWideLanes {
 // stands, and a row can be walked in groups of eight from exact lanes.
 inline bool ExactLaneStarts(int32_t dz, __m128i dq)
 {
-    const __m128i limit = _mm_set1_epi32((1 << 24) / 3);
-    const __m128i largest = _mm_max_epu32(_mm_abs_epi32(dq), _mm_abs_epi32(_mm_set1_epi32(dz)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_max_epu32(largest, limit), limit)) == 0xffff;
+    return ExactLaneSlopes(_mm_max_epu32(_mm_abs_epi32(dq), _mm_abs_epi32(_mm_set1_epi32(dz))));
 }
 
 // Eight pixels' depth and coordinates, and their texel products.

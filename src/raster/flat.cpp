@@ -15,19 +15,18 @@ struct FlatLanes {
 #ifdef TRIVOLTA_AVX2_TARGET
     struct Wide8 {
         __m256i z, z8, colour;
-        __m128i z4;
 
         __m256i Pixels() const { return colour; }
         void Advance() { z = _mm256_add_epi32(z, z8); }
-        FlatLanes Narrow() const { return {_mm256_castsi256_si128(z), z4, _mm256_castsi256_si128(colour)}; }
     };
-    Wide8 Wide() const { return {JoinSteps(z, z4), TwoSteps(z4), BothHalves(colour), z4}; }
+    Wide8 Wide() const { return {JoinSteps(z, z4), TwoSteps(z4), BothHalves(colour)}; }
 #endif
 };
 
 // -------------------------------------------------------------------------------------------
 // One row of a flat triangle: depth in 24.8 over four lanes formed by repeated addition, strict
-// signed depth test, left end included and right end excluded.
+// signed depth test, left end included and right end excluded. The AVX2 build walks a row of
+// four pixels or more in groups of eight, its last pixels in one masked group.
 // -------------------------------------------------------------------------------------------
 [[gnu::always_inline]] inline void FlatRow(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb,
                                            uint32_t colour, const RasterTarget& target)
@@ -47,9 +46,15 @@ struct FlatLanes {
         const int32_t z_1 = WrapAdd(z, dz), z_2 = WrapAdd(z_1, dz), z_3 = WrapAdd(z_2, dz);
         FlatLanes lanes{_mm_setr_epi32(z, z_1, z_2, z_3), _mm_set1_epi32(WrapMul(dz, 4)),
                         _mm_set1_epi32(int32_t(colour))};
-        WalkSpanGroups(frame, depth, count >> 2, lanes);
+#ifdef TRIVOLTA_AVX2_TARGET
+        auto wide = lanes.Wide();
+        WalkWideSpan(frame, depth, count, wide);
+        return;
+#else
+        WalkDepthGroups(frame, depth, count >> 2, lanes);
         frame += count & ~3;
         depth += count & ~3;
+#endif
     }
     // Lane 0 after the groups, formed directly so the group loop keeps its registers.
     int32_t single = WrapAdd(z, WrapMul(dz, count & ~3));

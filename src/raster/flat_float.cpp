@@ -39,7 +39,6 @@ struct FloatDepthLanes {
             second = _mm_add_ps(first, z4);
             z = Join(first, second);
         }
-        FloatDepthLanes Narrow() const { return {first, z4, _mm256_castsi256_si128(colour)}; }
     };
     Wide8 Wide() const
     {
@@ -97,13 +96,41 @@ struct FloatRow {
 // single pixels take lanes 0, 1, 2 as they stand after the last group and test new <= stored,
 // so an equal depth keeps the earlier face in a group and takes the later one in the tail.
 // -------------------------------------------------------------------------------------------
+#ifdef TRIVOLTA_AVX2_TARGET
+// The groups of eight from group `from` on, then the last count % 8 pixels in one masked group:
+// its lanes of a whole group of four test new < stored, those of the single pixels new <= stored
+// (the single pixels' depths are the lanes of the group of four after the last, as the wide lanes
+// hold them).
+template <class Wide>
+[[gnu::always_inline]] inline void FinishWideFloatRow(const FloatRow& row, int32_t from, Wide& wide)
+{
+    uint32_t* frame = row.frame + 8 * from;
+    int32_t* depth = row.depth + 8 * from;
+    for (int32_t g = from; g < row.count >> 3; ++g, frame += 8, depth += 8)
+        WalkWideGroup(frame, depth, wide);
+    const int32_t pixels = row.count & 7;
+    const __m256i inside = FirstLanes(pixels);
+    const __m256 stored = _mm256_castsi256_ps(LoadLanes(depth, inside));
+    const __m256i below = _mm256_castps_si256(_mm256_cmp_ps(wide.z, stored, _CMP_LT_OS));
+    const __m256i notAbove = _mm256_castps_si256(_mm256_cmp_ps(wide.z, stored, _CMP_LE_OS));
+    const __m256i passing = _mm256_and_si256(inside, _mm256_blendv_epi8(notAbove, below, FirstLanes(pixels & ~3)));
+    StoreLanes(frame, depth, passing, wide);
+}
+
+[[gnu::always_inline]] inline void DrawFloatRow(FloatRow& row)
+{
+    auto wide = row.lanes.Wide();
+    FinishWideFloatRow(row, 0, wide);
+}
+#else
 [[gnu::always_inline]] inline void DrawFloatRow(FloatRow& row)
 {
     FloatDepthLanes lanes = row.lanes;
-    WalkSpanGroups(row.frame, row.depth, row.count >> 2, lanes);
+    WalkDepthGroups(row.frame, row.depth, row.count >> 2, lanes);
     row.lanes = lanes;
     FinishFloatRow(row);
 }
+#endif
 
 // Triangles at least this many columns wide have their rows drawn two at a time: holding a row
 // costs the short rows of small faces more than it saves.
@@ -113,33 +140,33 @@ constexpr int32_t PairedRowPixels = 128;
 // float sums overlaps the other's; the rows share no pixel, so each gets what it gets alone.
 [[gnu::always_inline]] inline void DrawFloatRows(FloatRow& a, FloatRow& b)
 {
-    const int32_t ga = a.count >> 2, gb = b.count >> 2, both = ga < gb ? ga : gb;
+#ifdef TRIVOLTA_AVX2_TARGET
+    const int32_t both = (a.count < b.count ? a.count : b.count) >> 3;
     // The lanes in locals: the rows' vector stores may alias what a reference names, which would
     // keep them in memory.
+    auto wa = a.lanes.Wide();
+    auto wb = b.lanes.Wide();
+    for (int32_t g = 0; g < both; ++g) {
+        WalkWideGroup(a.frame + 8 * g, a.depth + 8 * g, wa);
+        WalkWideGroup(b.frame + 8 * g, b.depth + 8 * g, wb);
+    }
+    FinishWideFloatRow(a, both, wa);
+    FinishWideFloatRow(b, both, wb);
+#else
+    const int32_t ga = a.count >> 2, gb = b.count >> 2, both = ga < gb ? ga : gb;
     FloatDepthLanes la = a.lanes, lb = b.lanes;
     int32_t g = 0;
-#ifdef TRIVOLTA_AVX2_TARGET
-    if (both >= 2) {
-        auto wa = la.Wide();
-        auto wb = lb.Wide();
-        for (; g + 2 <= both; g += 2) {
-            WalkWideGroup(a.frame + 4 * g, a.depth + 4 * g, wa);
-            WalkWideGroup(b.frame + 4 * g, b.depth + 4 * g, wb);
-        }
-        la = wa.Narrow();
-        lb = wb.Narrow();
-    }
-#endif
     for (; g < both; ++g) {
         WalkDepthGroups(a.frame + 4 * g, a.depth + 4 * g, 1, la);
         WalkDepthGroups(b.frame + 4 * g, b.depth + 4 * g, 1, lb);
     }
-    WalkSpanGroups(a.frame + 4 * both, a.depth + 4 * both, ga - both, la);
-    WalkSpanGroups(b.frame + 4 * both, b.depth + 4 * both, gb - both, lb);
+    WalkDepthGroups(a.frame + 4 * both, a.depth + 4 * both, ga - both, la);
+    WalkDepthGroups(b.frame + 4 * both, b.depth + 4 * both, gb - both, lb);
     a.lanes = la;
     b.lanes = lb;
     FinishFloatRow(a);
     FinishFloatRow(b);
+#endif
 }
 
 [[gnu::always_inline]] inline void FlatFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
@@ -159,6 +186,10 @@ constexpr int32_t PairedRowPixels = 128;
     FloatRow row;
     if (!SetUpFloatRow(y, xa, xb, za, zb, colour, target, row))
         return;
+#ifdef TRIVOLTA_AVX2_TARGET
+    if (row.count >= WideSpanPixels)
+        return DrawFloatRow(row);
+#endif
     FloatDepthLanes lanes = row.lanes;
     WalkDepthGroups(row.frame, row.depth, row.count >> 2, lanes);
     row.lanes = lanes;

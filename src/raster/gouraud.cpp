@@ -42,7 +42,6 @@ struct GouraudLanes {
     struct Wide8 {
         __m256i z, b, g, r;
         __m256i z8, b8, g8, r8;
-        __m128i z4, b4, g4, r4;
 
         __m256i Pixels() const { return PackChannelPixels(b, g, r); }
         void Advance()
@@ -52,16 +51,11 @@ struct GouraudLanes {
             g = _mm256_add_epi32(g, g8);
             r = _mm256_add_epi32(r, r8);
         }
-        GouraudLanes Narrow() const
-        {
-            return {_mm256_castsi256_si128(z), _mm256_castsi256_si128(b), _mm256_castsi256_si128(g),
-                    _mm256_castsi256_si128(r), z4, b4, g4, r4};
-        }
     };
     Wide8 Wide() const
     {
-        return {JoinSteps(z, z4), JoinSteps(b, b4), JoinSteps(g, g4), JoinSteps(r, r4), TwoSteps(z4),
-                TwoSteps(b4),     TwoSteps(g4),     TwoSteps(r4),     z4, b4, g4, r4};
+        return {JoinSteps(z, z4), JoinSteps(b, b4), JoinSteps(g, g4), JoinSteps(r, r4),
+                TwoSteps(z4),     TwoSteps(b4),     TwoSteps(g4),     TwoSteps(r4)};
     }
 #endif
 };
@@ -79,7 +73,6 @@ struct GouraudWordLanes : GouraudLanes {
     struct Wide8 {
         __m256i z, low, high;
         __m256i z8, words8;
-        __m128i z4, b4, g4, r4;
 
         __m256i Pixels() const
         {
@@ -90,16 +83,6 @@ struct GouraudWordLanes : GouraudLanes {
             z = _mm256_add_epi32(z, z8);
             low = _mm256_add_epi16(low, words8);
             high = _mm256_add_epi16(high, words8);
-        }
-        // The next four pixels (0 to 3) as 32-bit lanes: the words zero-extended.
-        GouraudWordLanes Narrow() const
-        {
-            const __m128i l = _mm256_castsi256_si128(low), h = _mm256_castsi256_si128(high);
-            const __m128i even = _mm_unpacklo_epi16(l, h), odd = _mm_unpackhi_epi16(l, h);
-            const __m128i bg = _mm_unpacklo_epi16(even, odd), ra = _mm_unpackhi_epi16(even, odd);
-            const __m128i zero = _mm_setzero_si128();
-            return {GouraudLanes{_mm256_castsi256_si128(z), _mm_unpacklo_epi16(bg, zero), _mm_unpackhi_epi16(bg, zero),
-                                 _mm_unpacklo_epi16(ra, zero), z4, b4, g4, r4}};
         }
     };
     // The low words of blue and green in one 32-bit lane, of red and alpha in the other, then
@@ -113,7 +96,7 @@ struct GouraudWordLanes : GouraudLanes {
     }
     Wide8 Wide() const
     {
-        Wide8 w{JoinSteps(z, z4), {}, {}, TwoSteps(z4), {}, z4, b4, g4, r4};
+        Wide8 w{JoinSteps(z, z4), {}, {}, TwoSteps(z4), {}};
         Words(JoinSteps(b, b4), JoinSteps(g, g4), JoinSteps(r, r4), _mm256_set1_epi32(0xff00), w.low, w.high);
         __m256i steps, unused;
         Words(TwoSteps(b4), TwoSteps(g4), TwoSteps(r4), _mm256_setzero_si256(), steps, unused);
@@ -140,7 +123,8 @@ inline bool ChannelsFitWords(__m128i first, __m128i last)
 // of blue, green, red and depth in 24.8: ends ordered, slopes over the whole span, then clipped
 // to the view (colours advanced to their integer part at column 0), left end included, right
 // end excluded, strict depth test. The count / 4 groups step lane vectors; the count % 4
-// single pixels continue from lane 0 with all four quantities in one vector.
+// single pixels continue from lane 0 with all four quantities in one vector (in the AVX2 build,
+// groups of eight and one masked group where the lanes are exact).
 // -------------------------------------------------------------------------------------------
 struct GouraudRowEnd {
     int16_t x;
@@ -173,12 +157,20 @@ void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const
                            Broadcast<DepthLane>(slopes4),         Broadcast<BlueLane>(slopes4),
                            Broadcast<GreenLane>(slopes4),         Broadcast<RedLane>(slopes4)};
 #ifdef TRIVOLTA_AVX2_TARGET
-        if (count >= WordLanesFromPixels && ChannelsFitWords(start, _mm_add_epi32(start, MultiplyLanes(slopes, count - 1)))) {
-            GouraudWordLanes words{lanes};
-            WalkSpanGroups(frame, depth, count >> 2, words);
-        } else
+        // Every pixel in groups of eight, the last one masked, where the lanes of a group hold
+        // what single pixels would (always in a triangle's rows, whose depths are 16-bit).
+        if (ExactLaneSlopes(slopes)) {
+            if (count >= WordLanesFromPixels && ChannelsFitWords(start, _mm_add_epi32(start, MultiplyLanes(slopes, count - 1)))) {
+                auto words = GouraudWordLanes{lanes}.Wide();
+                WalkWideSpan(frame, depth, count, words);
+            } else {
+                auto wide = lanes.Wide();
+                WalkWideSpan(frame, depth, count, wide);
+            }
+            return;
+        }
 #endif
-            WalkSpanGroups(frame, depth, count >> 2, lanes);
+        WalkDepthGroups(frame, depth, count >> 2, lanes);
         const int32_t done = count & ~3;
         frame += done;
         depth += done;

@@ -1,9 +1,8 @@
-// The groups of a span as the build walks them: four pixels at a time in the baseline build,
-// eight at a time in the rasterizers' AVX2 build (raster/avx2_build.h), where each pair of
-// four-pixel groups is one 256-bit step and an odd last group is walked as four. Every lane
-// holds the value the four-pixel walk gives it (a wide lane set is two consecutive four-pixel
-// lane sets) and every pixel is tested and written as there; only the instruction count
-// changes.
+// The groups of eight of the rasterizers' AVX2 build (raster/avx2_build.h): each pair of the
+// baseline's four-pixel groups is one 256-bit step, and a row's last pixels are one group under a
+// lane mask. Every lane holds the value the four-pixel walk or the single pixels after it give it
+// (a wide lane set is two consecutive four-pixel lane sets) and every pixel is tested and written
+// as there; only the instruction count changes.
 #pragma once
 #include <cstdint>
 
@@ -49,28 +48,52 @@ template <class Wide>
     wide.Advance();
 }
 
-// ---------------------------------------------------------------------------------------------
-// `groups` four-pixel groups, as WalkDepthGroups walks them. Lanes provides Wide(), the lanes
-// of its next two groups; those provide `z` (eight depths), Pixels(), Advance() (two groups
-// on) and Narrow(), the four-pixel lanes of the next group. On return `lanes` stands where
-// WalkDepthGroups leaves it.
-// ---------------------------------------------------------------------------------------------
-template <class Lanes>
-[[gnu::always_inline]] inline void WalkSpanGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lanes& lanes)
+// Spans from this many pixels on take the groups of eight with a masked last group in the AVX2
+// build; shorter ones are walked pixel by pixel, whose set-up costs less.
+constexpr int32_t WideSpanPixels = 4;
+
+// The lanes 0 .. pixels - 1 (pixels 0 to 7) of a wide group, as a strict test passes them.
+inline __m256i FirstLanes(int32_t pixels)
 {
-    if (groups >= 2) {
-        auto wide = lanes.Wide();
-        for (int32_t pairs = groups >> 1; pairs > 0; --pairs, frame += 8, depth += 8)
-            WalkWideGroup(frame, depth, wide);
-        lanes = wide.Narrow();
-    }
-    if (groups & 1)
-        WalkDepthGroups(frame, depth, 1, lanes);
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(pixels), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
-#else
-template <class Lanes>
-[[gnu::always_inline]] inline void WalkSpanGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lanes& lanes)
+
+// Whether every lane of `slopes` is below 2^24 / 3 in magnitude: then the rounded single-precision
+// lane starts (LaneStart) are exact, and lane i of any group stands where i steps of a single
+// pixel would, so a group of eight may hold the single pixels at the end of a row.
+inline bool ExactLaneSlopes(__m128i slopes)
 {
-    WalkDepthGroups(frame, depth, groups, lanes);
+    const __m128i limit = _mm_set1_epi32((1 << 24) / 3);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_max_epu32(_mm_abs_epi32(slopes), limit), limit)) == 0xffff;
+}
+
+// A row's last group, of a length that changes from row to row, is read and written through lane
+// masks with no branch: branches on its length are mispredicted about once a row. The masked
+// loads and stores touch no pixel past the span (a masked-off lane reads as 0).
+inline __m256i LoadLanes(const int32_t* depth, __m256i lanes) { return _mm256_maskload_epi32(depth, lanes); }
+template <class Wide>
+[[gnu::always_inline]] inline void StoreLanes(uint32_t* frame, int32_t* depth, __m256i lanes, const Wide& wide)
+{
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(frame), lanes, wide.Pixels());
+    _mm256_maskstore_epi32(depth, lanes, WideDepthBits(wide.z));
+}
+
+// The first `pixels` (0 to 7) lanes of a wide group, tested and written so.
+template <class Wide>
+[[gnu::always_inline]] inline void WalkMaskedWideGroup(uint32_t* frame, int32_t* depth, int32_t pixels, const Wide& wide)
+{
+    const __m256i inside = FirstLanes(pixels);
+    const __m256i passing = _mm256_and_si256(inside, WidePassingLanes(wide.z, LoadLanes(depth, inside)));
+    StoreLanes(frame, depth, passing, wide);
+}
+
+// Every pixel of a span of `count` from `wide`, the lanes of its first group: the groups of eight,
+// then the last count % 8 pixels in one masked group.
+template <class Wide>
+[[gnu::always_inline]] inline void WalkWideSpan(uint32_t* frame, int32_t* depth, int32_t count, Wide& wide)
+{
+    for (int32_t groups = count >> 3; groups > 0; --groups, frame += 8, depth += 8)
+        WalkWideGroup(frame, depth, wide);
+    WalkMaskedWideGroup(frame, depth, count & 7, wide);
 }
 #endif

@@ -9,11 +9,11 @@
 
 #include "raster/wide_groups.h"
 
-// Spans from this many pixels on take the groups of eight, those of four to seven pixels as one
-// masked group, cheaper than a group of four and single pixels. Shorter spans take the
-// pixel-by-pixel walk of the baseline build, whose set-up costs less than eight lane starts and
-// a masked group (measured: 64000 faces of a few pixels each draw a fifth faster so).
-constexpr int32_t WideSpanPixels = 4;
+// Spans of WideSpanPixels (raster/wide_groups.h) or more take the groups of eight, those of four
+// to seven pixels as one masked group, cheaper than a group of four and single pixels. Shorter
+// spans take the pixel-by-pixel walk of the baseline build, whose set-up costs less than eight
+// lane starts and a masked group (measured: 64000 faces of a few pixels each draw a fifth
+// faster so).
 
 // Lane i = start + i * slope exactly, with 32-bit wrap-around.
 inline __m256i ExactLanes8(int32_t start, int32_t slope)
