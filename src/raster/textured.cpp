@@ -3,6 +3,9 @@
 #include "raster/span_setup.h"
 #include "raster/texel_index.h"
 #include "raster/triangle_setup.h"
+#ifdef TRIVOLTA_AVX2_TARGET
+#include "raster/wide_lanes.h"
+#endif
 
 namespace {
 
@@ -10,6 +13,24 @@ constexpr int32_t MapCoordLimit = 512; // corner coordinates must lie in 0..511
 
 // A span row's quantities travel as one vector in this order.
 constexpr int ULane = 0, VLane = 1, DepthLane = 2;
+
+#ifdef TRIVOLTA_AVX2_TARGET
+// The same in groups of eight (AVX2 build).
+struct TexturedLanes8 {
+    __m256i z, u, v;
+    __m256i z8, u8, v8;
+    const uint32_t* map;
+
+    [[gnu::always_inline]] __m256i Pixels() const { return GatherTexels8(map, TexelIndices8(u, v)); }
+
+    void Advance()
+    {
+        z = _mm256_add_epi32(z, z8);
+        u = _mm256_add_epi32(u, u8);
+        v = _mm256_add_epi32(v, v8);
+    }
+};
+#endif
 
 // The four-pixel lanes of a textured span: u, v and z in 24.8.
 struct TexturedLanes {
@@ -32,6 +53,12 @@ struct TexturedLanes {
         u = _mm_add_epi32(u, u4);
         v = _mm_add_epi32(v, v4);
     }
+#ifdef TRIVOLTA_AVX2_TARGET
+    TexturedLanes8 Wide() const
+    {
+        return {JoinSteps(z, z4), JoinSteps(u, u4), JoinSteps(v, v4), TwoSteps(z4), TwoSteps(u4), TwoSteps(v4), map};
+    }
+#endif
 };
 
 // -------------------------------------------------------------------------------------------
@@ -41,7 +68,8 @@ struct TexturedLanes {
 // excluded, strict depth test. A pixel takes the nearest-lower texel ((v >> 8) * 512 +
 // (u >> 8)): no filtering, no rounding. The count / 4 groups mask the index into the map; the
 // count % 4 single pixels continue from lane 0 and mask it too, which changes nothing for
-// coordinates within 0..511 and keeps every read inside the map for any span.
+// coordinates within 0..511 and keeps every read inside the map for any span. The AVX2 build
+// walks the row in groups of eight, the last one masked, where the lanes are exact.
 // -------------------------------------------------------------------------------------------
 void TexturedRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const uint32_t* map,
                  const RasterTarget& target)
@@ -67,6 +95,13 @@ void TexturedRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, cons
                             StartLanes<VLane>(start, slopesF),     Broadcast<DepthLane>(slopes4),
                             Broadcast<ULane>(slopes4),             Broadcast<VLane>(slopes4),
                             map};
+#ifdef TRIVOLTA_AVX2_TARGET
+        if (ExactLaneSlopes(slopes)) {
+            TexturedLanes8 wide = lanes.Wide();
+            WalkDepthGroups8(frame, depth, span.count, target.width - span.left, wide);
+            return;
+        }
+#endif
         WalkDepthGroups(frame, depth, span.count >> 2, lanes);
         frame += span.count & ~3;
         depth += span.count & ~3;
