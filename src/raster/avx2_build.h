@@ -2,9 +2,8 @@
 // avx2, compiled for AVX2, where the three-operand VEX forms spare the register copies that
 // two-operand SSE2 needs around every step of a lane vector. The results are the same bit for
 // bit: the same operations in the same order, no fused multiply-add. Where 256-bit vectors pay
-// (the flat, float-depth, Gouraud, Gouraud-textured and double-textured groups), a span source
-// holds its lanes differently under TRIVOLTA_AVX2_TARGET; the tests compare both builds pixel
-// for pixel.
+// (the groups of every triangle span), a span source holds its lanes differently under
+// TRIVOLTA_AVX2_TARGET; the tests compare both builds pixel for pixel.
 //
 // A file of the second build includes this header, then one span source between
 // TRIVOLTA_AVX2_BEGIN and TRIVOLTA_AVX2_END. The system headers, the routines' public headers
