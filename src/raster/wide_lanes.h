@@ -13,7 +13,9 @@
 // to seven pixels as one masked group, cheaper than a group of four and single pixels. Shorter
 // spans take the pixel-by-pixel walk of the baseline build, whose set-up costs less than eight
 // lane starts and a masked group (measured: 64000 faces of a few pixels each draw a fifth
-// faster so).
+// faster so). A deferred row, which stores its lanes' cells and reads no map, takes one masked
+// group from one pixel on (DeferredWideSpanPixels).
+constexpr int32_t DeferredWideSpanPixels = 1;
 
 // Lane i = start + i * slope exactly, with 32-bit wrap-around.
 inline __m256i ExactLanes8(int32_t start, int32_t slope)
