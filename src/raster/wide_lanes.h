@@ -59,9 +59,9 @@ inline __m256i GatherTexels8(const uint32_t* map, __m256i cell)
 // all eight at once, else blended into the eight read. The last group does that too while its
 // eight pixels lie inside the row (`room` pixels from the span's first to the row's end: a
 // pixel past the span gets back what was read, and only this band writes its row); at the end
-// of the row it reads and writes through lane masks, which are slow. Lanes holds the eight
-// depths in `z` and provides Pixels() (asked for only when a lane passes) and Advance() (eight
-// pixels on). Always inlined, as the four-pixel walk.
+// of the row it reads and writes through lane masks, slower than a blend on some processors.
+// Lanes holds the eight depths in `z` and provides Pixels() (asked for only when a lane passes)
+// and Advance() (eight pixels on). Always inlined, as the four-pixel walk.
 // ---------------------------------------------------------------------------------------------
 template <class Lanes>
 [[gnu::always_inline]] inline void DrawDepthGroup8(uint32_t* frame, int32_t* depth, __m256i stored, __m256i pass,
