@@ -115,12 +115,11 @@ SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight, bool depthInSlic
     const bool overlapping = boxArea > 0 && doubledArea * int64_t(stride) * OverlappedBoxShare.den >=
                              2 * boxArea * OverlappedBoxShare.num;
     // Double-textured pixels cost less: deferring them pays only where the slices keep their own
-    // depth, and there on faces of SlicedMiddleFaceRows to SlicedFaceRows rows (the 1k meshes,
-    // 0.85 to 0.89 of their time), not on lower ones (the 10k meshes: 0.86 to 1.11), nor on big
-    // faces. With the depth in the view's buffer the 1k meshes took 0.93 to 1.02.
-    const bool middleFaces = spanned >= sampled * SlicedMiddleFaceRows && spanned < sampled * SlicedFaceRows;
-    const bool defer = (bump && sliced && (spanned < sampled * SlicedFaceRows || overlapping)) ||
-                       (drawModel == DoubleTextureMapping && depthInSlices && sliced && middleFaces);
+    // depth (with the depth in the view's buffer the 1k meshes took 0.93 to 1.02), and there
+    // where the bump models' pays (the 10k meshes 0.79 to 0.86 of their time, big_cube 0.88, the
+    // 1k meshes 0.85 to 0.89 when first measured).
+    const bool defer = sliced && (spanned < sampled * SlicedFaceRows || overlapping) &&
+                       (bump || (drawModel == DoubleTextureMapping && depthInSlices));
     return SliceChoice{sliced ? SliceRows : 0, defer};
 }
 

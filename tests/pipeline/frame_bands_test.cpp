@@ -371,10 +371,11 @@ TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
 }
 
 // Where the slices keep their own depth, the double-textured model stores each passing pixel's
-// two texel indices and shades once after the slice's faces, on faces of 32 to 95 rows: the
-// sphere, whole on a 700-row view but for its sides, draws what the rows that shade draw, blurred
-// and not, by one thread and by four. Lower faces, and any with the depth in the view's buffer,
-// are not deferred.
+// two texel indices and shades once after the slice's faces, as the bump models do: on faces
+// below 96 rows and on big faces that overlap. The sphere, whole on a 700-row view but for its
+// sides, and the cube draw what the rows that shade draw, blurred and not, by one thread and by
+// four. The big faces of a square, which do not overlap, and any faces with the depth in the
+// view's buffer, are not deferred.
 TEST_F(FrameBandsTest, DeferredDoubleTexturedDrawsWhatTheRowsDraw)
 {
     const bool defers = (ProcessorHasAvx2() ? Avx2Raster : Sse2Raster).resolveDoubleTextured != nullptr;
@@ -382,20 +383,38 @@ TEST_F(FrameBandsTest, DeferredDoubleTexturedDrawsWhatTheRowsDraw)
     SetScreenGeometry(803, 800);
     ASSERT_TRUE(AllocateScreenBuffers());
     Drawing.sliceDepth = true;
-    for (const auto& [zoom, deferred] : {std::pair{300.0f, true}, std::pair{150.0f, false}}) {
-        Screen.ZoomScale = zoom;
+    enum Shape { Sphere, Cube, Quad };
+    const struct {
+        Shape shape;
+        float zoom;
+        bool deferred;
+    } views[] = {{Sphere, 300.0f, true}, {Sphere, 150.0f, true}, {Cube, 330.0f, true}, {Quad, 330.0f, false}};
+    for (const auto& view : views) {
+        FreeObjectArrays();
+        if (view.shape == Cube)
+            MakeCube();
+        else if (view.shape == Quad)
+            MakeQuad();
+        else
+            MakeSphere();
+        Screen.ZoomScale = view.zoom;
         for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
             FrameSettings settings;
             settings.drawModel = DoubleTextureMapping;
             settings.motionBlurOption = blur;
-            const std::string what = "zoom " + std::to_string(int(zoom)) + (blur ? "" : " with motion blur");
+            const std::string what = std::string(view.shape == Cube ? "cube" : view.shape == Quad ? "square" : "sphere") +
+                                     " zoom " + std::to_string(int(view.zoom)) + (blur ? "" : " with motion blur");
             Drawing.deferShading = false;
             const std::vector<uint32_t> rows = Frames(1, settings);
             Drawing.deferShading = true;
             const SliceChoice choice = ChooseSlices(DoubleTextureMapping, Screen.ViewHeight, true);
             EXPECT_GT(choice.rows, 0) << what;
-            EXPECT_EQ(choice.deferShading, deferred) << what;
+            EXPECT_EQ(choice.deferShading, view.deferred) << what;
             EXPECT_FALSE(ChooseSlices(DoubleTextureMapping, Screen.ViewHeight).deferShading) << what;
+            size_t lit = 0;
+            for (size_t i = 0; i < rows.size() / 2; ++i)
+                lit += rows[i] != 0;
+            EXPECT_GT(lit, 100u) << what << " drew almost nothing";
             EXPECT_TRUE(Frames(1, settings) == rows) << what << (defers ? "" : " (not deferred by these kernels)");
             EXPECT_TRUE(Frames(4, settings) == rows) << what;
         }
