@@ -144,7 +144,7 @@ inline BumpedLookup8 BumpedEnvironmentIndicesOfSlopes8(__m256i slopes, __m256i m
 
 // The slopes and the texels of eight cells, each cell's pair read at once: pairs 0-1 and 4-5 in
 // one vector, 2-3 and 6-7 in the other, so one shuffle takes the slopes and one the texels in
-// lane order.
+// lane order. The cells move out two at a time in 64-bit words.
 struct SlopesAndTexels8 {
     __m256i slopes, texels;
 };
@@ -155,12 +155,15 @@ inline __m128i SlopeTexelPairs(const uint64_t* map, uint32_t a, uint32_t b) // s
 }
 inline SlopesAndTexels8 GatherSlopeTexels8(const uint64_t* map, __m256i cell)
 {
-    alignas(32) uint32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), cell);
+    const __m128i low = _mm256_castsi256_si128(cell), high = _mm256_extracti128_si256(cell, 1);
+    const uint64_t a = uint64_t(_mm_cvtsi128_si64(low)), b = uint64_t(_mm_extract_epi64(low, 1));
+    const uint64_t c = uint64_t(_mm_cvtsi128_si64(high)), d = uint64_t(_mm_extract_epi64(high, 1));
     const __m256 first = _mm256_castsi256_ps(_mm256_inserti128_si256(
-        _mm256_castsi128_si256(SlopeTexelPairs(map, at[0], at[1])), SlopeTexelPairs(map, at[4], at[5]), 1));
+        _mm256_castsi128_si256(SlopeTexelPairs(map, uint32_t(a), uint32_t(a >> 32))),
+        SlopeTexelPairs(map, uint32_t(c), uint32_t(c >> 32)), 1));
     const __m256 second = _mm256_castsi256_ps(_mm256_inserti128_si256(
-        _mm256_castsi128_si256(SlopeTexelPairs(map, at[2], at[3])), SlopeTexelPairs(map, at[6], at[7]), 1));
+        _mm256_castsi128_si256(SlopeTexelPairs(map, uint32_t(b), uint32_t(b >> 32))),
+        SlopeTexelPairs(map, uint32_t(d), uint32_t(d >> 32)), 1));
     return SlopesAndTexels8{_mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
                             _mm256_castps_si256(_mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)))};
 }
