@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "raster/texel_index.h"
 #include "raster/wide_groups.h"
 
 // Spans of WideSpanPixels (raster/wide_groups.h) or more take the groups of eight, those of four
@@ -43,15 +44,11 @@ inline __m256i EightSlopes(__m256i slopes)
 
 // Eight texels of a 512 x 512 map at the indices in `cell` (each inside the map), read one by one:
 // the processor's gather instruction is slower here. The indices move out two at a time in 64-bit
-// words, fewer operations than one extraction a lane.
+// words (TexelsAt), fewer operations than one extraction a lane.
 inline __m256i GatherTexels8(const uint32_t* map, __m256i cell)
 {
-    const __m128i low = _mm256_castsi256_si128(cell), high = _mm256_extracti128_si256(cell, 1);
-    const uint64_t a = uint64_t(_mm_cvtsi128_si64(low)), b = uint64_t(_mm_extract_epi64(low, 1));
-    const uint64_t c = uint64_t(_mm_cvtsi128_si64(high)), d = uint64_t(_mm_extract_epi64(high, 1));
-    const __m128i t0 = _mm_setr_epi32(int32_t(map[uint32_t(a)]), int32_t(map[a >> 32]), int32_t(map[uint32_t(b)]), int32_t(map[b >> 32]));
-    const __m128i t1 = _mm_setr_epi32(int32_t(map[uint32_t(c)]), int32_t(map[c >> 32]), int32_t(map[uint32_t(d)]), int32_t(map[d >> 32]));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(t0), t1, 1);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(TexelsAt(map, _mm256_castsi256_si128(cell))),
+                                   TexelsAt(map, _mm256_extracti128_si256(cell, 1)), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
