@@ -82,6 +82,27 @@ void MakeQuad()
                {{0, 1, 3}, {0, 3, 2}});
 }
 
+// The objects the deferred frames are drawn on, each made in place of the one before.
+enum class Shape { Sphere, Cube, Quad };
+const char* ShapeName(Shape shape) { return shape == Shape::Cube ? "cube" : shape == Shape::Quad ? "square" : "sphere"; }
+void MakeShape(Shape shape)
+{
+    FreeObjectArrays();
+    if (shape == Shape::Cube)
+        MakeCube();
+    else if (shape == Shape::Quad)
+        MakeQuad();
+    else
+        MakeSphere();
+}
+
+// The pixels other than 0 in the picture half of what Frames returns.
+size_t LitPixels(const std::vector<uint32_t>& frames)
+{
+    return size_t(std::count_if(frames.begin(), frames.begin() + std::ptrdiff_t(frames.size() / 2),
+                                [](uint32_t pixel) { return pixel != 0; }));
+}
+
 class FrameBandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -148,10 +169,7 @@ TEST_F(FrameBandsTest, FourThreadsDrawWhatOneDraws)
 {
     EveryModel([&](const FrameSettings& settings, const std::string& what) {
         const std::vector<uint32_t> one = Frames(1, settings), four = Frames(4, settings);
-        size_t lit = 0;
-        for (size_t i = 0; i < one.size() / 2; ++i)
-            lit += one[i] != 0;
-        EXPECT_GT(lit, 100u) << what << " drew almost nothing";
+        EXPECT_GT(LitPixels(one), 100u) << what << " drew almost nothing";
         EXPECT_TRUE(one == four) << what;
     });
 }
@@ -324,7 +342,7 @@ TEST_F(FrameBandsTest, BlurInSlicesDrawsWhatTheWholeBlurDraws)
 TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
 {
     const bool defers = (ProcessorHasAvx2() ? Avx2Raster : Sse2Raster).resolveBumpTextured != nullptr;
-    enum Shape { Sphere, Cube, Quad };
+    using enum Shape;
     const struct {
         Shape shape;
         int w, h;
@@ -337,20 +355,14 @@ TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
         FreeScreenBuffers();
         SetScreenGeometry(uint16_t(400 + view.w), uint16_t(100 + view.h));
         ASSERT_TRUE(AllocateScreenBuffers());
-        FreeObjectArrays();
-        if (view.shape == Cube)
-            MakeCube();
-        else if (view.shape == Quad)
-            MakeQuad();
-        else
-            MakeSphere();
+        MakeShape(view.shape);
         Screen.ZoomScale = view.zoom;
         for (uint8_t model : {uint8_t(BumpMapping), uint8_t(BumpTextureMapping)}) {
             for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
                 FrameSettings settings;
                 settings.drawModel = model;
                 settings.motionBlurOption = blur;
-                const std::string what = std::string(view.shape == Cube ? "cube " : view.shape == Quad ? "square " : "sphere ") + std::to_string(view.w) + " x " +
+                const std::string what = std::string(ShapeName(view.shape)) + " " + std::to_string(view.w) + " x " +
                                          std::to_string(view.h) + " model " + std::to_string(model) +
                                          (blur ? "" : " with motion blur");
                 Drawing.deferShading = false;
@@ -359,10 +371,7 @@ TEST_F(FrameBandsTest, DeferredBumpShadingDrawsWhatTheRowsDraw)
                 const SliceChoice choice = ChooseSlices(model, Screen.ViewHeight);
                 EXPECT_GT(choice.rows, 0) << what;
                 EXPECT_EQ(choice.deferShading, view.deferred && choice.rows > 0) << what;
-                size_t lit = 0;
-                for (size_t i = 0; i < rows.size() / 2; ++i)
-                    lit += rows[i] != 0;
-                EXPECT_GT(lit, 100u) << what << " drew almost nothing";
+                EXPECT_GT(LitPixels(rows), 100u) << what << " drew almost nothing";
                 EXPECT_TRUE(Frames(1, settings) == rows) << what << (defers ? "" : " (not deferred by these kernels)");
                 EXPECT_TRUE(Frames(4, settings) == rows) << what;
             }
@@ -383,27 +392,21 @@ TEST_F(FrameBandsTest, DeferredDoubleTexturedDrawsWhatTheRowsDraw)
     SetScreenGeometry(803, 800);
     ASSERT_TRUE(AllocateScreenBuffers());
     Drawing.sliceDepth = true;
-    enum Shape { Sphere, Cube, Quad };
+    using enum Shape;
     const struct {
         Shape shape;
         float zoom;
         bool deferred;
     } views[] = {{Sphere, 300.0f, true}, {Sphere, 150.0f, true}, {Cube, 330.0f, true}, {Quad, 330.0f, false}};
     for (const auto& view : views) {
-        FreeObjectArrays();
-        if (view.shape == Cube)
-            MakeCube();
-        else if (view.shape == Quad)
-            MakeQuad();
-        else
-            MakeSphere();
+        MakeShape(view.shape);
         Screen.ZoomScale = view.zoom;
         for (uint8_t blur : {uint8_t(1), uint8_t(0)}) {
             FrameSettings settings;
             settings.drawModel = DoubleTextureMapping;
             settings.motionBlurOption = blur;
-            const std::string what = std::string(view.shape == Cube ? "cube" : view.shape == Quad ? "square" : "sphere") +
-                                     " zoom " + std::to_string(int(view.zoom)) + (blur ? "" : " with motion blur");
+            const std::string what = std::string(ShapeName(view.shape)) + " zoom " + std::to_string(int(view.zoom)) +
+                                     (blur ? "" : " with motion blur");
             Drawing.deferShading = false;
             const std::vector<uint32_t> rows = Frames(1, settings);
             Drawing.deferShading = true;
@@ -411,10 +414,7 @@ TEST_F(FrameBandsTest, DeferredDoubleTexturedDrawsWhatTheRowsDraw)
             EXPECT_GT(choice.rows, 0) << what;
             EXPECT_EQ(choice.deferShading, view.deferred) << what;
             EXPECT_FALSE(ChooseSlices(DoubleTextureMapping, Screen.ViewHeight).deferShading) << what;
-            size_t lit = 0;
-            for (size_t i = 0; i < rows.size() / 2; ++i)
-                lit += rows[i] != 0;
-            EXPECT_GT(lit, 100u) << what << " drew almost nothing";
+            EXPECT_GT(LitPixels(rows), 100u) << what << " drew almost nothing";
             EXPECT_TRUE(Frames(1, settings) == rows) << what << (defers ? "" : " (not deferred by these kernels)");
             EXPECT_TRUE(Frames(4, settings) == rows) << what;
         }
