@@ -83,7 +83,7 @@ template <class Lanes>
 [[gnu::always_inline]] inline void DrawLastDepthGroup8(uint32_t* frame, int32_t* depth, int32_t count, int32_t room,
                                                        const Lanes& lanes)
 {
-    const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i inSpan = FirstLanes(count);
     if (room >= 8) {
         const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
         DrawDepthGroup8(frame, depth, stored, _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan), lanes);
@@ -139,7 +139,7 @@ template <class Lanes>
 [[gnu::always_inline]] inline void DeferLastGroup8(uint32_t* frame, uint32_t* starts, int32_t* depth, int32_t count,
                                                    int32_t room, const Lanes& lanes)
 {
-    const __m256i inSpan = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i inSpan = FirstLanes(count);
     if (room >= 8) {
         const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
         DeferredGroup8(frame, starts, depth, stored, _mm256_and_si256(_mm256_cmpgt_epi32(stored, lanes.z), inSpan),
