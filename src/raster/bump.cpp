@@ -89,7 +89,7 @@ struct BumpLanes8 {
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
 #ifdef TRIVOLTA_AVX2_TARGET
-    if (span.count >= (maps.deferredStarts ? DeferredWideSpanPixels : WideSpanPixels)) {
+    if (TakesWideGroups(span.count, maps.deferredStarts != nullptr)) {
         // Every pixel in groups of eight, the last group masked.
         const __m256i q8 = BothHalves(start.q), dq8 = BothHalves(start.dq);
         BumpLanes8 lanes{ExactLanes8(start.z, start.dz),

@@ -213,7 +213,7 @@ template <bool SharedPair>
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
 #ifdef TRIVOLTA_AVX2_TARGET
-    if (SharedPair && span.count >= (maps.deferredStarts ? DeferredWideSpanPixels : WideSpanPixels)) {
+    if (SharedPair && TakesWideGroups(span.count, maps.deferredStarts != nullptr)) {
         // Every pixel in groups of eight, the last group masked.
         const __m256i q0 = BothHalves(start0), q1 = BothHalves(start1);
         const __m256i dq0 = BothHalves(slopes0), dq1 = BothHalves(slopes1);

@@ -219,7 +219,7 @@ inline void DeferDoubleTexturedPixels(uint32_t* frame, uint32_t* plane, int32_t*
 #ifdef TRIVOLTA_AVX2_TARGET
     uint32_t* const plane = DeferredPlaneAt(maps.deferredIndices, maps.deferredTop, offset, target.width);
     const int32_t room = target.width - span.left;
-    if (count >= (plane ? DeferredWideSpanPixels : WideSpanPixels) && ExactLaneStarts(dz, dq)) {
+    if (TakesWideGroups(count, plane != nullptr) && ExactLaneStarts(dz, dq)) {
         DoubleTexturedLanes8 lanes(z, dz, q, dq, maps);
         if (plane)
             WalkDeferred8(frame, plane, depth, count, room, lanes);

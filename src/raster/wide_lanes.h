@@ -18,6 +18,13 @@
 // group from one pixel on (DeferredWideSpanPixels).
 constexpr int32_t DeferredWideSpanPixels = 1;
 
+// Whether a span of `count` pixels takes the groups of eight: a deferred row (one that stores
+// its cells) from DeferredWideSpanPixels on, a row that shades from WideSpanPixels on.
+inline bool TakesWideGroups(int32_t count, bool deferred)
+{
+    return count >= (deferred ? DeferredWideSpanPixels : WideSpanPixels);
+}
+
 // Lane i = start + i * slope exactly, with 32-bit wrap-around.
 inline __m256i ExactLanes8(int32_t start, int32_t slope)
 {
