@@ -162,18 +162,60 @@ inline RowRange RowsOf(const RasterTarget& target)
 // Every row a 16-bit y can name.
 constexpr RowRange EveryRow{INT16_MIN, INT16_MAX + 1};
 
+// How a walk keeps its two edges from row to row. A row's vector stores may reach any memory,
+// so edges that live in memory are loaded and stored again around every row; each rasterizer
+// takes the form that measured fastest for it:
+// - SharedEdges: the parts walk the walk's own edges, compiled as the compiler sees fit;
+// - PartCopies: each part walks copies of the edges held in locals of its own, which no store
+//   can reach (bump-and-texture 5 to 7 % faster on the 1k and 10k meshes; where the rows are
+//   calls, or the parts a row or two long, the copies cost more than they save);
+// - InlineParts: both parts inlined into the walk, whose edges then stay in registers (bump 4
+//   to 15 %, Gouraud-textured 4 to 11 % faster).
+enum class EdgeWalk { SharedEdges, PartCopies, InlineParts };
+
+// The rows from .. to - 1 of one part within `rows`: the edges skip to the first row in range
+// and the walk stops at the end of the range.
+template <bool Copies, class Edge, class Row>
+[[gnu::always_inline]] inline void WalkPartRows(Edge& longEdge, Edge& shortEdge, int32_t from, int32_t to,
+                                                RowRange rows, Row& row)
+{
+    if (from < rows.top) {
+        const int32_t skipped = (to < rows.top ? to : rows.top) - from;
+        longEdge.Skip(skipped);
+        shortEdge.Skip(skipped);
+        from += skipped;
+    }
+    const int32_t last = to < rows.bottom ? to : rows.bottom;
+    if constexpr (Copies) {
+        Edge l = longEdge, s = shortEdge;
+        for (int32_t y = from; y < last; ++y) {
+            row(int16_t(y), l, s);
+            l.Step();
+            s.Step();
+        }
+        longEdge = l;
+        shortEdge = s;
+    } else {
+        for (int32_t y = from; y < last; ++y) {
+            row(int16_t(y), longEdge, shortEdge);
+            longEdge.Step();
+            shortEdge.Step();
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Walk sorted corners row by row: the long edge 0->2 and the short edge 0->1 start at corner 0;
 // at row y1 the short edge restarts exactly at corner 1 with the 1->2 slopes. Calls
 // row(y, longEdge, shortEdge) for the rows y0 .. y2 - 1 within `rows`, stepping both edges
 // after each row; the rows above `rows` are stepped over with Skip(k), which leaves an edge
 // exactly where k calls of Step() would. Edge provides Start(from, to), Step() and Skip(k); a
-// rasterizer whose edges step differently brings its own.
+// rasterizer whose edges step differently brings its own, and Walk says how the walk keeps them.
 // The bump and two-map rasterizers mark their row lambdas always_inline: a row called as a
 // function of its own saves and restores registers and spills its lanes, for rows of a few
 // groups each.
 // ---------------------------------------------------------------------------------------------
-template <class Edge, class Corner, class Row>
+template <class Edge, EdgeWalk Walk = EdgeWalk::SharedEdges, class Corner, class Row>
 void WalkEdgeRows(const Corner& c0, const Corner& c1, const Corner& c2, RowRange rows, Row&& row)
 {
     Edge longEdge, shortEdge;
@@ -181,50 +223,47 @@ void WalkEdgeRows(const Corner& c0, const Corner& c1, const Corner& c2, RowRange
     if (y2 <= rows.top || y0 >= rows.bottom)
         return;
     longEdge.Start(c0, c2);
-    // Each part walks rows from..to - 1; the edges skip to the first row in range and the walk
-    // stops at the end of the range.
+    constexpr bool copies = Walk == EdgeWalk::PartCopies;
     auto part = [&](int32_t from, int32_t to) {
-        if (from < rows.top) {
-            const int32_t skipped = (to < rows.top ? to : rows.top) - from;
-            longEdge.Skip(skipped);
-            shortEdge.Skip(skipped);
-            from += skipped;
-        }
-        const int32_t last = to < rows.bottom ? to : rows.bottom;
-        for (int32_t y = from; y < last; ++y) {
-            row(int16_t(y), longEdge, shortEdge);
-            longEdge.Step();
-            shortEdge.Step();
-        }
+        WalkPartRows<copies>(longEdge, shortEdge, from, to, rows, row);
     };
-    if (y1 > rows.top) {
-        shortEdge.Start(c0, c1);
-        part(y0, y1);
-        if (y1 >= rows.bottom)
-            return;
-    } else {
-        longEdge.Skip(y1 - y0); // the upper part lies wholly above the range
-    }
-    shortEdge.Start(c1, c2);
-    part(y1, y2);
+    auto inlinedPart = [&](int32_t from, int32_t to) __attribute__((always_inline)) {
+        WalkPartRows<copies>(longEdge, shortEdge, from, to, rows, row);
+    };
+    auto walk = [&](auto& each) __attribute__((always_inline)) {
+        if (y1 > rows.top) {
+            shortEdge.Start(c0, c1);
+            each(y0, y1);
+            if (y1 >= rows.bottom)
+                return;
+        } else {
+            longEdge.Skip(y1 - y0); // the upper part lies wholly above the range
+        }
+        shortEdge.Start(c1, c2);
+        each(y1, y2);
+    };
+    if constexpr (Walk == EdgeWalk::InlineParts)
+        walk(inlinedPart);
+    else
+        walk(part);
 }
 
 // Sort, reject and walk the rows in `rows` with the given edge type. Corner needs int16_t x
 // and y.
-template <class Edge, class Corner, class Row>
+template <class Edge, EdgeWalk Walk = EdgeWalk::SharedEdges, class Corner, class Row>
 void WalkTriangleWith(Corner c0, Corner c1, Corner c2, RowRange rows, Row&& row)
 {
     SortTriangleCorners(c0, c1, c2);
     if (TriangleTriviallyRejected(MakePackedPoint(c0.x, c0.y), MakePackedPoint(c1.x, c1.y),
                                   MakePackedPoint(c2.x, c2.y)))
         return;
-    WalkEdgeRows<Edge>(c0, c1, c2, rows, row);
+    WalkEdgeRows<Edge, Walk>(c0, c1, c2, rows, row);
 }
 
 // The whole set-up of the triangles whose edges step every quantity with 256.
-template <std::size_t N, std::size_t F, class Row>
+template <std::size_t N, std::size_t F, EdgeWalk Walk = EdgeWalk::SharedEdges, class Row>
 void WalkTriangle(const TriangleCorner<N, F>& c0, const TriangleCorner<N, F>& c1, const TriangleCorner<N, F>& c2,
                   RowRange rows, Row&& row)
 {
-    WalkTriangleWith<TriangleEdge<N, F>>(c0, c1, c2, rows, row);
+    WalkTriangleWith<TriangleEdge<N, F>, Walk>(c0, c1, c2, rows, row);
 }

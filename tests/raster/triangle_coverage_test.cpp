@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <type_traits>
 
 #include "raster/flat.h"
 #include "raster/gouraud.h"
@@ -201,7 +202,9 @@ TEST(TriangleSetup, EdgeValuesPerRow)
 // Six attributes span two vectors, the second partly filled: every attribute of both edges
 // must follow the closed-form edge values on every row, also with 16-bit wrapping differences.
 // A walk limited to a range of rows (a band, the view) gives exactly the rows of the whole walk
-// that lie in it, with the same edge values: the rows before it are skipped, not walked.
+// that lie in it, with the same edge values: the rows before it are skipped, not walked. So does
+// every way of keeping the edges between rows (the long edge carries on from the first part
+// into the second).
 TEST(TriangleSetup, EveryAttributeLaneStepsOnItsOwn)
 {
     std::mt19937 engine(5);
@@ -223,16 +226,20 @@ TEST(TriangleSetup, EveryAttributeLaneStepsOnItsOwn)
         const RowRange rows = n % 2 ? RowRange{top, top + any(0, 30)} : EveryRow;
         // Per row: y, both edge columns, the long edge's six attributes, the short edge's six.
         using Row = std::array<int32_t, 15>;
-        std::vector<Row> walked, expected;
-        WalkTriangle(corners[0], corners[1], corners[2], rows,
-                     [&](int16_t y, const TriangleEdge<6>& l, const TriangleEdge<6>& s) {
-                         Row row{y, l.x, s.x};
-                         for (int i = 0; i < 6; ++i) {
-                             row[3 + i] = l.Attribute(i);
-                             row[9 + i] = s.Attribute(i);
-                         }
-                         walked.push_back(row);
-                     });
+        std::vector<Row> expected;
+        auto walk = [&](auto way) {
+            std::vector<Row> walked;
+            WalkTriangle<6, 0, decltype(way)::value>(corners[0], corners[1], corners[2], rows,
+                                                      [&](int16_t y, const TriangleEdge<6>& l, const TriangleEdge<6>& s) {
+                                                          Row row{y, l.x, s.x};
+                                                          for (int i = 0; i < 6; ++i) {
+                                                              row[3 + i] = l.Attribute(i);
+                                                              row[9 + i] = s.Attribute(i);
+                                                          }
+                                                          walked.push_back(row);
+                                                      });
+            return walked;
+        };
         reference::Walk<6>(ref, [&](int16_t y, auto& l, auto& s, bool, auto&) {
             Row row{y, l[0], s[0]};
             std::copy(l.begin() + 1, l.end(), row.begin() + 3);
@@ -240,7 +247,12 @@ TEST(TriangleSetup, EveryAttributeLaneStepsOnItsOwn)
             if (y >= rows.top && y < rows.bottom)
                 expected.push_back(row);
         });
-        ASSERT_EQ(walked, expected) << "case " << n << " rows " << rows.top << ".." << rows.bottom;
+        const auto cause = [&](const char* way) {
+            return ::testing::Message() << way << " case " << n << " rows " << rows.top << ".." << rows.bottom;
+        };
+        ASSERT_EQ(walk(std::integral_constant<EdgeWalk, EdgeWalk::SharedEdges>{}), expected) << cause("shared");
+        ASSERT_EQ(walk(std::integral_constant<EdgeWalk, EdgeWalk::PartCopies>{}), expected) << cause("copies");
+        ASSERT_EQ(walk(std::integral_constant<EdgeWalk, EdgeWalk::InlineParts>{}), expected) << cause("inlined");
     }
 }
 
