@@ -131,7 +131,7 @@ struct GouraudRowEnd {
     __m128i q; // blue, green, red, depth
 };
 
-void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const RasterTarget& target)
+[[gnu::always_inline]] inline void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const RasterTarget& target)
 {
     GouraudRowEnd a{xa, qa}, b{xb, qb};
     if (!OrderSpanEndsInView(y, target, a, b))
@@ -224,8 +224,8 @@ void DrawGouraudTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Gouraud
         corner.q[0] = CornerAttributes(c);
         return corner;
     };
-    WalkTriangle(corner(p0, c0), corner(p1, c1), corner(p2, c2),
-                 RowsOf(target), [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) {
+    WalkTriangle<4, 0, EdgeWalk::InlineParts>(corner(p0, c0), corner(p1, c1), corner(p2, c2),
+                 RowsOf(target), [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) __attribute__((always_inline)) {
                      GouraudRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], target);
                  });
 }

@@ -71,7 +71,7 @@ struct TexturedLanes {
 // coordinates within 0..511 and keeps every read inside the map for any span. The AVX2 build
 // walks the row in groups of eight, the last one masked, where the lanes are exact.
 // -------------------------------------------------------------------------------------------
-void TexturedRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const uint32_t* map,
+[[gnu::always_inline]] inline void TexturedRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const uint32_t* map,
                  const RasterTarget& target)
 {
     struct End {
@@ -155,8 +155,8 @@ void DrawTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoo
     auto corner = [](PackedPoint p, MapCoord c, int16_t z) {
         return TriangleCorner<3>{PackedX(p), PackedY(p), {MapCoordU(c), MapCoordV(c), z}};
     };
-    WalkTriangle(corner(p0, c0, z0), corner(p1, c1, z1), corner(p2, c2, z2),
-                 RowsOf(target), [&](int16_t y, const TriangleEdge<3>& longEdge, const TriangleEdge<3>& shortEdge) {
+    WalkTriangle<3, 0, EdgeWalk::InlineParts>(corner(p0, c0, z0), corner(p1, c1, z1), corner(p2, c2, z2),
+                 RowsOf(target), [&](int16_t y, const TriangleEdge<3>& longEdge, const TriangleEdge<3>& shortEdge) __attribute__((always_inline)) {
                      TexturedRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], map, target);
                  });
 }

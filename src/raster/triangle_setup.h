@@ -170,7 +170,8 @@ constexpr RowRange EveryRow{INT16_MIN, INT16_MAX + 1};
 //   can reach (bump-and-texture 5 to 7 % faster on the 1k and 10k meshes; where the rows are
 //   calls, or the parts a row or two long, the copies cost more than they save);
 // - InlineParts: both parts inlined into the walk, whose edges then stay in registers (bump 4
-//   to 15 %, Gouraud-textured 4 to 11 % faster).
+//   to 15 %, Gouraud-textured 4 to 11 %, Gouraud 2 to 8 % faster, texture and environment 5 to
+//   12 % but for the meshes of a few big faces).
 enum class EdgeWalk { SharedEdges, PartCopies, InlineParts };
 
 // The rows from .. to - 1 of one part within `rows`: the edges skip to the first row in range
@@ -211,9 +212,8 @@ template <bool Copies, class Edge, class Row>
 // after each row; the rows above `rows` are stepped over with Skip(k), which leaves an edge
 // exactly where k calls of Step() would. Edge provides Start(from, to), Step() and Skip(k); a
 // rasterizer whose edges step differently brings its own, and Walk says how the walk keeps them.
-// The bump and two-map rasterizers mark their row lambdas always_inline: a row called as a
-// function of its own saves and restores registers and spills its lanes, for rows of a few
-// groups each.
+// The triangle rasterizers mark their row lambdas always_inline: a row called as a function of
+// its own saves and restores registers and spills its lanes, for rows of a few groups each.
 // ---------------------------------------------------------------------------------------------
 template <class Edge, EdgeWalk Walk = EdgeWalk::SharedEdges, class Corner, class Row>
 void WalkEdgeRows(const Corner& c0, const Corner& c1, const Corner& c2, RowRange rows, Row&& row)
