@@ -167,8 +167,9 @@ constexpr RowRange EveryRow{INT16_MIN, INT16_MAX + 1};
 // takes the form that measured fastest for it:
 // - SharedEdges: the parts walk the walk's own edges, compiled as the compiler sees fit;
 // - PartCopies: each part walks copies of the edges held in locals of its own, which no store
-//   can reach (bump-and-texture 5 to 7 % faster on the 1k and 10k meshes; where the rows are
-//   calls, or the parts a row or two long, the copies cost more than they save);
+//   can reach (bump-and-texture 5 to 7 % faster on the 1k and 10k meshes; where most parts are
+//   a row or two long, as in the flat walks of the 64k meshes, the copies cost more than they
+//   save);
 // - InlineParts: both parts inlined into the walk, whose edges then stay in registers (bump 4
 //   to 15 %, Gouraud-textured 4 to 11 %, Gouraud 2 to 8 % faster, texture and environment 5 to
 //   12 % but for the meshes of a few big faces).
@@ -212,8 +213,9 @@ template <bool Copies, class Edge, class Row>
 // after each row; the rows above `rows` are stepped over with Skip(k), which leaves an edge
 // exactly where k calls of Step() would. Edge provides Start(from, to), Step() and Skip(k); a
 // rasterizer whose edges step differently brings its own, and Walk says how the walk keeps them.
-// The triangle rasterizers mark their row lambdas always_inline: a row called as a function of
-// its own saves and restores registers and spills its lanes, for rows of a few groups each.
+// The triangle rasterizers inline their rows into the walk (always_inline on the row lambda or
+// on the row routine it calls): a row called as a function of its own saves and restores
+// registers and spills its lanes, for rows of a few groups each.
 // ---------------------------------------------------------------------------------------------
 template <class Edge, EdgeWalk Walk = EdgeWalk::SharedEdges, class Corner, class Row>
 void WalkEdgeRows(const Corner& c0, const Corner& c1, const Corner& c2, RowRange rows, Row&& row)
