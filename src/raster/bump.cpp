@@ -168,10 +168,11 @@ void DrawBumpTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoord t
                       MapCoord e0, MapCoord e1, MapCoord e2, int16_t z0, int16_t z1, int16_t z2, const BumpMaps& maps,
                       const RasterTarget& target)
 {
-    WalkTriangleWith<CoordPairEdge, EdgeWalk::InlineParts>(CoordPairCorner(p0, z0, t0, e0), CoordPairCorner(p1, z1, t1, e1),
-                                    CoordPairCorner(p2, z2, t2, e2),
-                                    RowsOf(target), [&](int16_t y, const CoordPairEdge& longEdge, const CoordPairEdge& shortEdge) __attribute__((always_inline)) {
-                                        BumpRow(y, {longEdge.Column(), longEdge.z, longEdge.q},
-                                                {shortEdge.Column(), shortEdge.z, shortEdge.q}, maps, target);
-                                    });
+    WalkTriangleWith<CoordPairEdge, EdgeWalk::InlineParts>(
+        CoordPairCorner(p0, z0, t0, e0), CoordPairCorner(p1, z1, t1, e1), CoordPairCorner(p2, z2, t2, e2),
+        RowsOf(target),
+        [&](int16_t y, const CoordPairEdge& longEdge, const CoordPairEdge& shortEdge) __attribute__((always_inline)) {
+            BumpRow(y, {longEdge.Column(), longEdge.z, longEdge.q}, {shortEdge.Column(), shortEdge.z, shortEdge.q},
+                    maps, target);
+        });
 }

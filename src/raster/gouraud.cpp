@@ -224,8 +224,9 @@ void DrawGouraudTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Gouraud
         corner.q[0] = CornerAttributes(c);
         return corner;
     };
-    WalkTriangle<4, 0, EdgeWalk::InlineParts>(corner(p0, c0), corner(p1, c1), corner(p2, c2),
-                 RowsOf(target), [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) __attribute__((always_inline)) {
-                     GouraudRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], target);
-                 });
+    WalkTriangle<4, 0, EdgeWalk::InlineParts>(
+        corner(p0, c0), corner(p1, c1), corner(p2, c2), RowsOf(target),
+        [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) __attribute__((always_inline)) {
+            GouraudRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], target);
+        });
 }

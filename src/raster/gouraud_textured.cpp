@@ -197,9 +197,10 @@ void DrawGouraudTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2,
                                  GouraudCorner c1, GouraudCorner c2, MapCoord t0, MapCoord t1, MapCoord t2,
                                  const uint32_t* texture, const RasterTarget& target)
 {
-    WalkTriangle<6, 0, EdgeWalk::InlineParts>(CornerOf(p0, c0, t0), CornerOf(p1, c1, t1), CornerOf(p2, c2, t2),
-                 RowsOf(target), [&](int16_t y, const TriangleEdge<6>& longEdge, const TriangleEdge<6>& shortEdge) __attribute__((always_inline)) {
-                     GouraudTexturedRow(y, {longEdge.Column(), longEdge.q[0], longEdge.q[1]},
-                                        {shortEdge.Column(), shortEdge.q[0], shortEdge.q[1]}, texture, target);
-                 });
+    WalkTriangle<6, 0, EdgeWalk::InlineParts>(
+        CornerOf(p0, c0, t0), CornerOf(p1, c1, t1), CornerOf(p2, c2, t2), RowsOf(target),
+        [&](int16_t y, const TriangleEdge<6>& longEdge, const TriangleEdge<6>& shortEdge) __attribute__((always_inline)) {
+            GouraudTexturedRow(y, {longEdge.Column(), longEdge.q[0], longEdge.q[1]},
+                               {shortEdge.Column(), shortEdge.q[0], shortEdge.q[1]}, texture, target);
+        });
 }

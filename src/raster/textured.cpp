@@ -155,8 +155,9 @@ void DrawTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, MapCoo
     auto corner = [](PackedPoint p, MapCoord c, int16_t z) {
         return TriangleCorner<3>{PackedX(p), PackedY(p), {MapCoordU(c), MapCoordV(c), z}};
     };
-    WalkTriangle<3, 0, EdgeWalk::InlineParts>(corner(p0, c0, z0), corner(p1, c1, z1), corner(p2, c2, z2),
-                 RowsOf(target), [&](int16_t y, const TriangleEdge<3>& longEdge, const TriangleEdge<3>& shortEdge) __attribute__((always_inline)) {
-                     TexturedRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], map, target);
-                 });
+    WalkTriangle<3, 0, EdgeWalk::InlineParts>(
+        corner(p0, c0, z0), corner(p1, c1, z1), corner(p2, c2, z2), RowsOf(target),
+        [&](int16_t y, const TriangleEdge<3>& longEdge, const TriangleEdge<3>& shortEdge) __attribute__((always_inline)) {
+            TexturedRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], map, target);
+        });
 }
