@@ -332,11 +332,13 @@ void DrawBumpTexturedTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Ma
     const Corner c0 = CornerOf(p0, t0, e0, z0, tt0), c1 = CornerOf(p1, t1, e1, z1, tt1),
                  c2 = CornerOf(p2, t2, e2, z2, tt2);
     auto walk = [&](auto shared) {
-        WalkTriangleWith<Edge, EdgeWalk::PartCopies>(c0, c1, c2, RowsOf(target), [&](int16_t y, const Edge& longEdge, const Edge& shortEdge) __attribute__((always_inline)) {
-            BumpTexturedRow<decltype(shared)::value>(y, {longEdge.Column(), {longEdge.q[0], longEdge.q[1]}},
-                                                     {shortEdge.Column(), {shortEdge.q[0], shortEdge.q[1]}}, maps,
-                                                     target);
-        });
+        WalkTriangleWith<Edge, EdgeWalk::PartCopies>(
+            c0, c1, c2, RowsOf(target),
+            [&](int16_t y, const Edge& longEdge, const Edge& shortEdge) __attribute__((always_inline)) {
+                BumpTexturedRow<decltype(shared)::value>(y, {longEdge.Column(), {longEdge.q[0], longEdge.q[1]}},
+                                                         {shortEdge.Column(), {shortEdge.q[0], shortEdge.q[1]}},
+                                                         maps, target);
+            });
     };
     if (t0 == tt0 && t1 == tt1 && t2 == tt2)
         walk(std::true_type{});

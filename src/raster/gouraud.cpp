@@ -131,7 +131,8 @@ struct GouraudRowEnd {
     __m128i q; // blue, green, red, depth
 };
 
-[[gnu::always_inline]] inline void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const RasterTarget& target)
+[[gnu::always_inline]] inline void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb,
+                                              const RasterTarget& target)
 {
     GouraudRowEnd a{xa, qa}, b{xb, qb};
     if (!OrderSpanEndsInView(y, target, a, b))

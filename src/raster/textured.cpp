@@ -71,8 +71,8 @@ struct TexturedLanes {
 // coordinates within 0..511 and keeps every read inside the map for any span. The AVX2 build
 // walks the row in groups of eight, the last one masked, where the lanes are exact.
 // -------------------------------------------------------------------------------------------
-[[gnu::always_inline]] inline void TexturedRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb, const uint32_t* map,
-                                               const RasterTarget& target)
+[[gnu::always_inline]] inline void TexturedRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb,
+                                               const uint32_t* map, const RasterTarget& target)
 {
     struct End {
         int16_t x;
