@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "raster/divide.h"
@@ -188,21 +189,17 @@ template <bool Copies, class Edge, class Row>
         from += skipped;
     }
     const int32_t last = to < rows.bottom ? to : rows.bottom;
+    // The edges the rows step: copies held in locals, or the walk's own.
+    using Held = std::conditional_t<Copies, Edge, Edge&>;
+    Held l = longEdge, s = shortEdge;
+    for (int32_t y = from; y < last; ++y) {
+        row(int16_t(y), l, s);
+        l.Step();
+        s.Step();
+    }
     if constexpr (Copies) {
-        Edge l = longEdge, s = shortEdge;
-        for (int32_t y = from; y < last; ++y) {
-            row(int16_t(y), l, s);
-            l.Step();
-            s.Step();
-        }
         longEdge = l;
         shortEdge = s;
-    } else {
-        for (int32_t y = from; y < last; ++y) {
-            row(int16_t(y), longEdge, shortEdge);
-            longEdge.Step();
-            shortEdge.Step();
-        }
     }
 }
 
