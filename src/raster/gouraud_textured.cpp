@@ -175,7 +175,7 @@ struct GouraudTexturedLanes8 {
 }
 
 // Attribute order of the triangle's vectors: blue, green, red, depth | u, v.
-TriangleCorner<6> CornerOf(PackedPoint p, const GouraudCorner& c, MapCoord t)
+[[gnu::always_inline]] inline TriangleCorner<6> CornerOf(PackedPoint p, const GouraudCorner& c, MapCoord t)
 {
     return TriangleCorner<6>(PackedX(p), PackedY(p), {c.b, c.g, c.r, c.z, MapCoordU(t), MapCoordV(t)});
 }
