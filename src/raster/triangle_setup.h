@@ -67,6 +67,17 @@ struct TriangleCorner {
     }
 };
 
+// Field by field: a corner swapped whole is copied in vectors, which read back what was just
+// stored in its 16-bit fields and wait for those stores to reach the cache.
+template <std::size_t N, std::size_t F>
+[[gnu::always_inline]] inline void swap(TriangleCorner<N, F>& a, TriangleCorner<N, F>& b)
+{
+    std::swap(a.x, b.x);
+    std::swap(a.y, b.y);
+    std::swap(a.q.v, b.q.v);
+    std::swap(a.f, b.f);
+}
+
 template <std::size_t N, std::size_t F = 0>
 struct TriangleEdge {
     int32_t x, dx;             // 24.8 column and its slope per row
@@ -134,12 +145,13 @@ struct TriangleEdge {
 template <class Corner>
 [[gnu::always_inline]] inline void SortTriangleCorners(Corner& c0, Corner& c1, Corner& c2)
 {
+    using std::swap;
     for (;;) {
         if (c0.y > c1.y)
-            std::swap(c0, c1);
+            swap(c0, c1);
         if (c1.y <= c2.y)
             return;
-        std::swap(c1, c2);
+        swap(c1, c2);
     }
 }
 
