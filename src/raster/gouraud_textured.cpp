@@ -174,7 +174,8 @@ struct GouraudTexturedLanes8 {
     }
 }
 
-// Attribute order of the triangle's vectors: blue, green, red, depth | u, v.
+// Attribute order of the triangle's vectors: blue, green, red, depth | u, v. Always inlined: out
+// of line, g++ hands each corner back through memory and the walk's first read of it waits.
 [[gnu::always_inline]] inline TriangleCorner<6> CornerOf(PackedPoint p, const GouraudCorner& c, MapCoord t)
 {
     return TriangleCorner<6>(PackedX(p), PackedY(p), {c.b, c.g, c.r, c.z, MapCoordU(t), MapCoordV(t)});
