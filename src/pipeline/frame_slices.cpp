@@ -40,6 +40,11 @@ constexpr int32_t SlicedSmallFaceRows = 12;
 constexpr int32_t SlicedMiddleFaceRows = 32; // from here to SlicedFaceRows: the costly models only
 constexpr int32_t SlicedFaceRows = 96;
 constexpr int32_t SlicedBumpFaceRows = 4; // the costliest pixels: 64000 faces too
+// Faces of this many rows on average clear the slices' depth as their spans reach it: their rows
+// find the depth that the first face of a row writes without reading it. Shorter faces' spans
+// lie scattered, and their rows' checks cost more than the clear (the heart, 113 rows a face on
+// average, 1.04 to 1.07; sphere_1k 1.2 to 1.35).
+constexpr int32_t LazyDepthFaceRows = 256;
 constexpr uint32_t MeanSampleFaces = 4096;
 // Faces whose areas sum to 6/5 of their box or more overlap (a closed object's to about twice
 // its outline; one flat face's to at most its box).
@@ -120,7 +125,9 @@ SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight, bool depthInSlic
     // 1k meshes 0.85 to 0.89 when first measured).
     const bool defer = sliced && (spanned < sampled * SlicedFaceRows || overlapping) &&
                        (bump || (drawModel == DoubleTextureMapping && depthInSlices));
-    return SliceChoice{sliced ? SliceRows : 0, defer};
+    const bool lazyDepth = sliced && depthInSlices && spanned >= sampled * LazyDepthFaceRows &&
+                           (drawModel == FlatShading || drawModel == GouraudShading || drawModel == FlatFloatDepth);
+    return SliceChoice{sliced ? SliceRows : 0, defer, lazyDepth};
 }
 
 SliceBins& BandBins(int k) { return Bins[k]; }
@@ -139,7 +146,8 @@ void ReserveSliceBins(const RasterTarget& target, int bands)
             !Reserve(bins.spans, bins.spanCapacity, faceCount) ||
             !Reserve(bins.environmentStarts, bins.environmentStartsCapacity, slicePixels) ||
             !Reserve(bins.depth, bins.depthCapacity, slicePixels, SliceBins::SliceGuard) ||
-            !Reserve(bins.cells, bins.cellsCapacity, slicePixels, SliceBins::SliceGuard))
+            !Reserve(bins.cells, bins.cellsCapacity, slicePixels, SliceBins::SliceGuard) ||
+            !Reserve(bins.depthRows, bins.depthRowsCapacity, size_t(SliceRows)))
             return;
     }
 }

@@ -16,6 +16,9 @@
 struct SliceChoice {
     int32_t rows = 0;
     bool deferShading = false;
+    // The flat, Gouraud and float-depth spans of big faces clear a slice's depth themselves (with
+    // depthInSlices; RasterTarget::lazyDepth).
+    bool lazyDepth = false;
 };
 SliceChoice ChooseSlices(uint8_t drawModel, int32_t viewHeight, bool depthInSlices = false);
 
@@ -46,6 +49,9 @@ struct SliceBins {
     // and the pass after them writes every pixel of the rectangle. Guarded like the depth.
     std::unique_ptr<uint32_t[]> cells;
     size_t cellsCapacity = 0;
+    // The state of each row of a slice's depth where the spans clear it (RasterTarget::lazyDepth).
+    std::unique_ptr<LazyDepthRow[]> depthRows;
+    size_t depthRowsCapacity = 0;
 
     SliceFaces Slice(uint32_t s) const { return SliceFaces{faces.get() + starts[s], starts[s + 1] - starts[s]}; }
     // The depth target of a slice whose first row is `top`: row y of the view lands in row

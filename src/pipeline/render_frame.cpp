@@ -280,6 +280,7 @@ struct FaceJob {
     bool deferShading;     // the deferred models in slices: the faces store, then each pixel is shaded
     bool cellsApart;       // deferred into a cleared picture: the rows store their cells in the bins
     bool sliceDepth;       // the slices draw into their bins' depth, the view's depth stays as it was
+    bool lazyDepth;        // and their spans clear it as they reach it
     const uint32_t* faceColours; // the flat models' colours by face, or null
     PixelRect drawn;       // where this frame's faces may draw
 };
@@ -430,9 +431,17 @@ void DrawBand(const FaceJob& job, const RasterTarget& band, int k)
         // read or write lies in the rectangle they may draw.
         if (job.sliceDepth)
             slice.depth = bins.SliceDepthTarget(slice.bandTop, slice.width);
+        PixelRect depthClear = job.sliceDepth ? job.drawn : job.depthClear;
+        if (job.lazyDepth) {
+            LazyDepthRow* const rows = bins.depthRows.get();
+            std::fill(rows, rows + (slice.bandBottom - slice.bandTop), LazyDepthRow{0, 0});
+            slice.lazyDepth = rows;
+            slice.lazyDepthFar = job.depthFar;
+            depthClear = PixelRect{};
+        }
         // With the cells apart, the pass writes every pixel where the faces may draw, so the clear
         // leaves those out: then only the pass's stores bring those lines of the picture in.
-        ClearBand(job, slice, job.sliceDepth ? job.drawn : job.depthClear, job.cellsApart ? job.drawn : PixelRect{});
+        ClearBand(job, slice, depthClear, job.cellsApart ? job.drawn : PixelRect{});
         const SliceFaces list = binned ? bins.Slice(s) : SliceFaces{};
         if (job.deferShading) {
             // The slice's faces store, then every pixel they reached is shaded once.
@@ -574,12 +583,14 @@ void RenderFrame(const FrameSettings& settings)
     bool deferShading = slicing.deferShading && Drawing.deferShading && resolves;
     bool sliceDepth = Drawing.sliceDepth && sliceRows > 0;
     bool cellsApart = !blur;
+    bool lazyDepth = Drawing.lazyDepth && sliceDepth && slicing.lazyDepth;
     const size_t slicePixels = size_t(sliceRows) * target.width;
     for (int k = 0; k < FrameThreads(); ++k) {
         const SliceBins& bins = BandBins(k);
         deferShading = deferShading && bins.environmentStartsCapacity >= slicePixels;
         sliceDepth = sliceDepth && bins.depthCapacity >= slicePixels;
         cellsApart = cellsApart && bins.cellsCapacity >= slicePixels;
+        lazyDepth = lazyDepth && bins.depthRowsCapacity >= size_t(sliceRows);
     }
     cellsApart = cellsApart && deferShading;
     // With threads each band forms the colours of its own faces, in parallel.
@@ -587,7 +598,7 @@ void RenderFrame(const FrameSettings& settings)
     const uint32_t* const bumpSlopes = bump ? CurrentBumpSlopes() : nullptr;
     const uint64_t* const slopeTexels = model == BumpTextureMapping ? CurrentSlopeTexels() : nullptr;
     FaceJob job{model, bumpSlopes, slopeTexels, clears.picture, clears.depth, depthClear, sliceRows,
-                &raster, blurInSlices ? &blurSteps : nullptr, deferShading, cellsApart, sliceDepth,
+                &raster, blurInSlices ? &blurSteps : nullptr, deferShading, cellsApart, sliceDepth, lazyDepth,
                 flat ? FormFaceColours() : nullptr, drawn};
     if (!banded) {
         ClearBand(job, target, job.depthClear);

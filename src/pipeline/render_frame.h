@@ -48,6 +48,9 @@ struct FrameDrawing {
     // depth never travels to memory. For callers that read no depth after a frame (the window,
     // the benchmarks, scripts that dump none); off, every frame leaves its depth in the buffer.
     bool sliceDepth = false;
+    // With sliceDepth, the flat, Gouraud and float-depth spans clear a slice's depth as they reach
+    // it, instead of the frame clearing it before the faces (RasterTarget::lazyDepth).
+    bool lazyDepth = true;
 };
 extern FrameDrawing Drawing;
 

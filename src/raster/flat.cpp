@@ -1,5 +1,7 @@
 #include "raster/flat.h"
 
+#include <type_traits>
+
 #include "raster/span_setup.h"
 #include "raster/triangle_setup.h"
 #include "raster/wide_groups.h"
@@ -23,11 +25,46 @@ struct FlatLanes {
 #endif
 };
 
+// The pixels of a flat row from its first depth z and slope dz, tested against `depths`.
+template <class Depths>
+[[gnu::always_inline]] inline void FlatPixels(uint32_t* frame, int32_t* depth, int32_t count, int32_t z, int32_t dz,
+                                              uint32_t colour, const Depths& depths)
+{
+    if (count >= 4) {
+        const int32_t z_1 = WrapAdd(z, dz), z_2 = WrapAdd(z_1, dz), z_3 = WrapAdd(z_2, dz);
+        FlatLanes lanes{_mm_setr_epi32(z, z_1, z_2, z_3), _mm_set1_epi32(WrapMul(dz, 4)),
+                        _mm_set1_epi32(int32_t(colour))};
+#ifdef TRIVOLTA_AVX2_TARGET
+        auto wide = lanes.Wide();
+        WalkWideSpan(frame, depth, count, wide, depths);
+        return;
+#else
+        WalkDepthGroups(frame, depth, count >> 2, lanes, depths);
+        frame += count & ~3;
+        depth += count & ~3;
+#endif
+    }
+    // Lane 0 after the groups, formed directly so the group loop keeps its registers.
+    int32_t single = WrapAdd(z, WrapMul(dz, count & ~3));
+    for (int32_t i = 0; i < (count & 3); ++i, single = WrapAdd(single, dz)) {
+        const int32_t stored = depths.Load1(depth + i);
+        if (single < stored) {
+            frame[i] = colour;
+            depth[i] = single;
+        } else if constexpr (Depths::Fresh) {
+            depth[i] = stored;
+        }
+    }
+}
+
 // -------------------------------------------------------------------------------------------
 // One row of a flat triangle: depth in 24.8 over four lanes formed by repeated addition, strict
 // signed depth test, left end included and right end excluded. The AVX2 build walks a row of
-// four pixels or more in groups of eight, its last pixels in one masked group.
+// four pixels or more in groups of eight, its last pixels in one masked group. Lazy: the target's
+// depth is cleared by the spans (RasterTarget::lazyDepth); a triangle chooses once, so that the
+// rows of the usual case carry no test of it.
 // -------------------------------------------------------------------------------------------
+template <bool Lazy>
 [[gnu::always_inline]] inline void FlatRow(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb,
                                            uint32_t colour, const RasterTarget& target)
 {
@@ -42,28 +79,11 @@ struct FlatLanes {
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
     colour |= 0xff000000u;
-    if (count >= 4) {
-        const int32_t z_1 = WrapAdd(z, dz), z_2 = WrapAdd(z_1, dz), z_3 = WrapAdd(z_2, dz);
-        FlatLanes lanes{_mm_setr_epi32(z, z_1, z_2, z_3), _mm_set1_epi32(WrapMul(dz, 4)),
-                        _mm_set1_epi32(int32_t(colour))};
-#ifdef TRIVOLTA_AVX2_TARGET
-        auto wide = lanes.Wide();
-        WalkWideSpan(frame, depth, count, wide);
-        return;
-#else
-        WalkDepthGroups(frame, depth, count >> 2, lanes);
-        frame += count & ~3;
-        depth += count & ~3;
-#endif
+    if constexpr (Lazy) {
+        if (count > 0 && ClaimDepthRow(target, y, span.left, span.left + count))
+            return FlatPixels(frame, depth, count, z, dz, colour, FreshDepth{int32_t(target.lazyDepthFar)});
     }
-    // Lane 0 after the groups, formed directly so the group loop keeps its registers.
-    int32_t single = WrapAdd(z, WrapMul(dz, count & ~3));
-    for (int32_t i = 0; i < (count & 3); ++i, single = WrapAdd(single, dz)) {
-        if (single < depth[i]) {
-            frame[i] = colour;
-            depth[i] = single;
-        }
-    }
+    FlatPixels(frame, depth, count, z, dz, colour, StoredDepth{});
 }
 
 } // namespace
@@ -71,18 +91,28 @@ struct FlatLanes {
 void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uint32_t colour,
                   const RasterTarget& target)
 {
-    FlatRow(y, xa, xb, za, zb, colour, target);
+    if (target.lazyDepth)
+        FlatRow<true>(y, xa, xb, za, zb, colour, target);
+    else
+        FlatRow<false>(y, xa, xb, za, zb, colour, target);
 }
 
 // Depth stepped along the edges in 24.8; each row gets both edge depths in full.
 void DrawFlatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z0, int16_t z1, int16_t z2,
                       uint32_t colour, const RasterTarget& target)
 {
-    WalkTriangle(TriangleCorner<1>{PackedX(p0), PackedY(p0), {z0}, {}},
-                 TriangleCorner<1>{PackedX(p1), PackedY(p1), {z1}, {}},
-                 TriangleCorner<1>{PackedX(p2), PackedY(p2), {z2}, {}},
-                 RowsOf(target), [&](int16_t y, const TriangleEdge<1>& longEdge, const TriangleEdge<1>& shortEdge) {
-                     FlatRow(y, longEdge.Column(), shortEdge.Column(), _mm_cvtsi128_si32(longEdge.q[0]),
-                                  _mm_cvtsi128_si32(shortEdge.q[0]), colour, target);
-                 });
+    auto walk = [&](auto lazy) {
+        WalkTriangle(TriangleCorner<1>{PackedX(p0), PackedY(p0), {z0}, {}},
+                     TriangleCorner<1>{PackedX(p1), PackedY(p1), {z1}, {}},
+                     TriangleCorner<1>{PackedX(p2), PackedY(p2), {z2}, {}}, RowsOf(target),
+                     [&](int16_t y, const TriangleEdge<1>& longEdge, const TriangleEdge<1>& shortEdge) {
+                         FlatRow<decltype(lazy)::value>(y, longEdge.Column(), shortEdge.Column(),
+                                                        _mm_cvtsi128_si32(longEdge.q[0]),
+                                                        _mm_cvtsi128_si32(shortEdge.q[0]), colour, target);
+                     });
+    };
+    if (target.lazyDepth)
+        walk(std::true_type{});
+    else
+        walk(std::false_type{});
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "raster/flat.h"
 #include "raster/span_setup.h"
@@ -8,11 +9,11 @@
 
 namespace {
 
-// The depth buffer element as float32 (the same 32 bits the integer rasterizers use).
-float LoadFloatDepth(const int32_t* element)
+// A depth buffer element as float32 (the same 32 bits the integer rasterizers use).
+float FloatOfBits(int32_t element)
 {
     float z;
-    std::memcpy(&z, element, sizeof z);
+    std::memcpy(&z, &element, sizeof z);
     return z;
 }
 
@@ -54,9 +55,15 @@ struct FloatRow {
     int32_t* depth;
     int32_t count;
     FloatDepthLanes lanes;
+    bool fresh; // its depths not stored yet (ClaimDepthRow)
 };
 
+inline FreshDepth FreshFloatDepth(const RasterTarget& target) { return FreshDepth{int32_t(target.lazyDepthFar)}; }
+
 // Ends ordered, clipped, the slope and the lanes; false when the row draws nothing.
+// Lazy: the target's depth is cleared by the spans (RasterTarget::lazyDepth), chosen once a
+// triangle, so that the rows of the usual case carry no test of it.
+template <bool Lazy>
 [[gnu::always_inline]] inline bool SetUpFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
                                                  uint32_t colour, const RasterTarget& target, FloatRow& row)
 {
@@ -69,14 +76,17 @@ struct FloatRow {
     if (span.clipped > 0)
         z = dz * float(span.clipped) + z; // one product and one sum in float32, not re-interpolated
     const int32_t offset = int32_t(y) * target.width + span.left;
+    const bool fresh = Lazy && span.count > 0 && ClaimDepthRow(target, y, span.left, span.left + span.count);
     row = FloatRow{target.frame + offset, target.depth + offset, span.count,
                    FloatDepthLanes{_mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_set1_ps(dz), _mm_load_ps(LaneFactors))),
-                                   _mm_set1_ps(dz * 4.0f), _mm_set1_epi32(int32_t(colour | 0xff000000u))}};
+                                   _mm_set1_ps(dz * 4.0f), _mm_set1_epi32(int32_t(colour | 0xff000000u))},
+                   fresh};
     return true;
 }
 
 // The count % 4 single pixels after the groups, from lanes 0, 1, 2 as the groups left them.
-[[gnu::always_inline]] inline void FinishFloatRow(const FloatRow& row)
+template <class Depths>
+[[gnu::always_inline]] inline void FinishFloatRow(const FloatRow& row, const Depths& depths)
 {
     uint32_t* const frame = row.frame + (row.count & ~3);
     int32_t* const depth = row.depth + (row.count & ~3);
@@ -84,9 +94,12 @@ struct FloatRow {
     _mm_store_ps(lanes, row.lanes.z);
     const uint32_t colour = uint32_t(_mm_cvtsi128_si32(row.lanes.colour));
     for (int32_t i = 0; i < (row.count & 3); ++i) {
-        if (lanes[i] <= LoadFloatDepth(depth + i)) {
+        const int32_t stored = depths.Load1(depth + i);
+        if (lanes[i] <= FloatOfBits(stored)) {
             frame[i] = colour;
             StoreFloatDepth(depth + i, lanes[i]);
+        } else if constexpr (Depths::Fresh) {
+            depth[i] = stored;
         }
     }
 }
@@ -101,36 +114,56 @@ struct FloatRow {
 // its lanes of a whole group of four test new < stored, those of the single pixels new <= stored
 // (the single pixels' depths are the lanes of the group of four after the last, as the wide lanes
 // hold them).
-template <class Wide>
-[[gnu::always_inline]] inline void FinishWideFloatRow(const FloatRow& row, int32_t from, Wide& wide)
+template <class Wide, class Depths>
+[[gnu::always_inline]] inline void FinishWideFloatRow(const FloatRow& row, int32_t from, Wide& wide, const Depths& depths)
 {
     uint32_t* frame = row.frame + 8 * from;
     int32_t* depth = row.depth + 8 * from;
     for (int32_t g = from; g < row.count >> 3; ++g, frame += 8, depth += 8)
-        WalkWideGroup(frame, depth, wide);
+        WalkWideGroup(frame, depth, wide, depths);
     const int32_t pixels = row.count & 7;
     const __m256i inside = FirstLanes(pixels);
-    const __m256 stored = _mm256_castsi256_ps(LoadLanes(depth, inside));
+    const __m256i storedBits = LoadDepthLanes(depths, depth, inside);
+    const __m256 stored = _mm256_castsi256_ps(storedBits);
     const __m256i below = _mm256_castps_si256(_mm256_cmp_ps(wide.z, stored, _CMP_LT_OS));
     const __m256i notAbove = _mm256_castps_si256(_mm256_cmp_ps(wide.z, stored, _CMP_LE_OS));
     const __m256i passing = _mm256_and_si256(inside, _mm256_blendv_epi8(notAbove, below, FirstLanes(pixels & ~3)));
-    StoreLanes(frame, depth, passing, wide);
+    StoreDepthLanes(frame, depth, inside, passing, storedBits, wide, depths);
 }
 
-[[gnu::always_inline]] inline void DrawFloatRow(FloatRow& row)
+template <class Depths>
+[[gnu::always_inline]] inline void DrawFloatRowWith(FloatRow& row, const Depths& depths)
 {
     auto wide = row.lanes.Wide();
-    FinishWideFloatRow(row, 0, wide);
-}
-#else
-[[gnu::always_inline]] inline void DrawFloatRow(FloatRow& row)
-{
-    FloatDepthLanes lanes = row.lanes;
-    WalkDepthGroups(row.frame, row.depth, row.count >> 2, lanes);
-    row.lanes = lanes;
-    FinishFloatRow(row);
+    FinishWideFloatRow(row, 0, wide, depths);
 }
 #endif
+
+// The four-pixel groups and the single pixels, in every build.
+template <class Depths>
+[[gnu::always_inline]] inline void DrawNarrowFloatRow(FloatRow& row, const Depths& depths)
+{
+    FloatDepthLanes lanes = row.lanes;
+    WalkDepthGroups(row.frame, row.depth, row.count >> 2, lanes, depths);
+    row.lanes = lanes;
+    FinishFloatRow(row, depths);
+}
+#ifndef TRIVOLTA_AVX2_TARGET
+template <class Depths>
+[[gnu::always_inline]] inline void DrawFloatRowWith(FloatRow& row, const Depths& depths)
+{
+    DrawNarrowFloatRow(row, depths);
+}
+#endif
+
+template <bool Lazy>
+[[gnu::always_inline]] inline void DrawFloatRow(FloatRow& row, const RasterTarget& target)
+{
+    if (Lazy && row.fresh)
+        DrawFloatRowWith(row, FreshFloatDepth(target));
+    else
+        DrawFloatRowWith(row, StoredDepth{});
+}
 
 // Triangles at least this many columns wide have their rows drawn two at a time: holding a row
 // costs the short rows of small faces more than it saves.
@@ -138,7 +171,8 @@ constexpr int32_t PairedRowPixels = 128;
 
 // Two rows of a triangle: their groups side by side in one loop, so that each row's chain of
 // float sums overlaps the other's; the rows share no pixel, so each gets what it gets alone.
-[[gnu::always_inline]] inline void DrawFloatRows(FloatRow& a, FloatRow& b)
+template <class Depths>
+[[gnu::always_inline]] inline void DrawFloatRowsWith(FloatRow& a, FloatRow& b, const Depths& depths)
 {
 #ifdef TRIVOLTA_AVX2_TARGET
     const int32_t both = (a.count < b.count ? a.count : b.count) >> 3;
@@ -147,57 +181,76 @@ constexpr int32_t PairedRowPixels = 128;
     auto wa = a.lanes.Wide();
     auto wb = b.lanes.Wide();
     for (int32_t g = 0; g < both; ++g) {
-        WalkWideGroup(a.frame + 8 * g, a.depth + 8 * g, wa);
-        WalkWideGroup(b.frame + 8 * g, b.depth + 8 * g, wb);
+        WalkWideGroup(a.frame + 8 * g, a.depth + 8 * g, wa, depths);
+        WalkWideGroup(b.frame + 8 * g, b.depth + 8 * g, wb, depths);
     }
-    FinishWideFloatRow(a, both, wa);
-    FinishWideFloatRow(b, both, wb);
+    FinishWideFloatRow(a, both, wa, depths);
+    FinishWideFloatRow(b, both, wb, depths);
 #else
     const int32_t ga = a.count >> 2, gb = b.count >> 2, both = ga < gb ? ga : gb;
     FloatDepthLanes la = a.lanes, lb = b.lanes;
     int32_t g = 0;
     for (; g < both; ++g) {
-        WalkDepthGroups(a.frame + 4 * g, a.depth + 4 * g, 1, la);
-        WalkDepthGroups(b.frame + 4 * g, b.depth + 4 * g, 1, lb);
+        WalkDepthGroups(a.frame + 4 * g, a.depth + 4 * g, 1, la, depths);
+        WalkDepthGroups(b.frame + 4 * g, b.depth + 4 * g, 1, lb, depths);
     }
-    WalkDepthGroups(a.frame + 4 * both, a.depth + 4 * both, ga - both, la);
-    WalkDepthGroups(b.frame + 4 * both, b.depth + 4 * both, gb - both, lb);
+    WalkDepthGroups(a.frame + 4 * both, a.depth + 4 * both, ga - both, la, depths);
+    WalkDepthGroups(b.frame + 4 * both, b.depth + 4 * both, gb - both, lb, depths);
     a.lanes = la;
     b.lanes = lb;
-    FinishFloatRow(a);
-    FinishFloatRow(b);
+    FinishFloatRow(a, depths);
+    FinishFloatRow(b, depths);
 #endif
 }
 
+// Rows of which one is fresh and the other not are drawn one after the other.
+template <bool Lazy>
+[[gnu::always_inline]] inline void DrawFloatRows(FloatRow& a, FloatRow& b, const RasterTarget& target)
+{
+    if (!Lazy) {
+        DrawFloatRowsWith(a, b, StoredDepth{});
+    } else if (a.fresh != b.fresh) {
+        DrawFloatRow<Lazy>(a, target);
+        DrawFloatRow<Lazy>(b, target);
+    } else if (a.fresh) {
+        DrawFloatRowsWith(a, b, FreshFloatDepth(target));
+    } else {
+        DrawFloatRowsWith(a, b, StoredDepth{});
+    }
+}
+
+template <bool Lazy>
 [[gnu::always_inline]] inline void FlatFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
                                                 uint32_t colour, const RasterTarget& target)
 {
     FloatRow row;
-    if (SetUpFloatRow(y, xa, xb, za, zb, colour, target, row))
-        DrawFloatRow(row);
+    if (SetUpFloatRow<Lazy>(y, xa, xb, za, zb, colour, target, row))
+        DrawFloatRow<Lazy>(row, target);
 }
 
 // A row of a narrow triangle, four pixels a group in every build: for the short rows of small
 // faces the wide lanes cost more than they save (5 % more instructions on a sphere of 64000
 // faces).
+template <bool Lazy>
 [[gnu::always_inline]] inline void NarrowFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
                                                   uint32_t colour, const RasterTarget& target)
 {
     FloatRow row;
-    if (!SetUpFloatRow(y, xa, xb, za, zb, colour, target, row))
+    if (!SetUpFloatRow<Lazy>(y, xa, xb, za, zb, colour, target, row))
         return;
 #ifdef TRIVOLTA_AVX2_TARGET
     if (row.count >= WideSpanPixels)
-        return DrawFloatRow(row);
+        return DrawFloatRow<Lazy>(row, target);
 #endif
-    FloatDepthLanes lanes = row.lanes;
-    WalkDepthGroups(row.frame, row.depth, row.count >> 2, lanes);
-    row.lanes = lanes;
-    FinishFloatRow(row);
+    if (Lazy && row.fresh)
+        DrawNarrowFloatRow(row, FreshFloatDepth(target));
+    else
+        DrawNarrowFloatRow(row, StoredDepth{});
 }
 
 // A wide triangle's rows two at a time, each held until the next one is set up (the rows share
 // no pixel, so their order does not matter).
+template <bool Lazy>
 [[gnu::noinline]] void DrawWideFloatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, float z0, float z1,
                                              float z2, uint32_t colour, const RasterTarget& target)
 {
@@ -208,17 +261,17 @@ constexpr int32_t PairedRowPixels = 128;
                  TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}}, RowsOf(target),
                  [&](int16_t y, const TriangleEdge<0, 1>& longEdge, const TriangleEdge<0, 1>& shortEdge) {
                      FloatRow row;
-                     if (!SetUpFloatRow(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0], shortEdge.f[0],
-                                        colour, target, row))
+                     if (!SetUpFloatRow<Lazy>(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0],
+                                              shortEdge.f[0], colour, target, row))
                          return;
                      if (holding)
-                         DrawFloatRows(held, row);
+                         DrawFloatRows<Lazy>(held, row, target);
                      else
                          held = row;
                      holding = !holding;
                  });
     if (holding)
-        DrawFloatRow(held);
+        DrawFloatRow<Lazy>(held, target);
 }
 
 } // namespace
@@ -226,7 +279,10 @@ constexpr int32_t PairedRowPixels = 128;
 void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, uint32_t colour,
                        const RasterTarget& target)
 {
-    FlatFloatRow(y, xa, xb, za, zb, colour, target);
+    if (target.lazyDepth)
+        FlatFloatRow<true>(y, xa, xb, za, zb, colour, target);
+    else
+        FlatFloatRow<false>(y, xa, xb, za, zb, colour, target);
 }
 
 // Edge x in 24.8 as usual; edge depths in float32, slopes (z_end - z_start) / dy. A narrow
@@ -235,13 +291,22 @@ void DrawFlatTriangleFloat(PackedPoint p0, PackedPoint p1, PackedPoint p2, float
                            uint32_t colour, const RasterTarget& target)
 {
     const int32_t x0 = PackedX(p0), x1 = PackedX(p1), x2 = PackedX(p2);
-    if (std::max({x0, x1, x2}) - std::min({x0, x1, x2}) >= PairedRowPixels)
-        return DrawWideFloatTriangle(p0, p1, p2, z0, z1, z2, colour, target);
-    WalkTriangle(TriangleCorner<0, 1>{PackedX(p0), PackedY(p0), {}, {z0}},
-                 TriangleCorner<0, 1>{PackedX(p1), PackedY(p1), {}, {z1}},
-                 TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}},
-                 RowsOf(target), [&](int16_t y, const TriangleEdge<0, 1>& longEdge, const TriangleEdge<0, 1>& shortEdge) {
-                     NarrowFloatRow(y, longEdge.Column(), shortEdge.Column(), longEdge.f[0], shortEdge.f[0],
-                                       colour, target);
-                 });
+    const bool wide = std::max({x0, x1, x2}) - std::min({x0, x1, x2}) >= PairedRowPixels;
+    if (wide && target.lazyDepth)
+        return DrawWideFloatTriangle<true>(p0, p1, p2, z0, z1, z2, colour, target);
+    if (wide)
+        return DrawWideFloatTriangle<false>(p0, p1, p2, z0, z1, z2, colour, target);
+    auto walk = [&](auto lazy) {
+        WalkTriangle(TriangleCorner<0, 1>{PackedX(p0), PackedY(p0), {}, {z0}},
+                     TriangleCorner<0, 1>{PackedX(p1), PackedY(p1), {}, {z1}},
+                     TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}}, RowsOf(target),
+                     [&](int16_t y, const TriangleEdge<0, 1>& longEdge, const TriangleEdge<0, 1>& shortEdge) {
+                         NarrowFloatRow<decltype(lazy)::value>(y, longEdge.Column(), shortEdge.Column(),
+                                                               longEdge.f[0], shortEdge.f[0], colour, target);
+                     });
+    };
+    if (target.lazyDepth)
+        walk(std::true_type{});
+    else
+        walk(std::false_type{});
 }

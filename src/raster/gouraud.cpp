@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "raster/channel_pixels.h"
 #include "raster/span_setup.h"
@@ -118,19 +119,72 @@ inline bool ChannelsFitWords(__m128i first, __m128i last)
 }
 #endif
 
+// The pixels of a Gouraud row from its first pixel's attributes and their slopes, tested
+// against `depths`.
+template <class Depths>
+[[gnu::always_inline]] inline void GouraudPixels(uint32_t* frame, int32_t* depth, int32_t count, __m128i start,
+                                                 __m128i slopes, const Depths& depths)
+{
+    __m128i single = start; // blue, green, red, depth of the next single pixel
+    if (count >= 4) {
+        const __m128 slopesF = _mm_cvtepi32_ps(slopes);
+        const __m128i slopes4 = _mm_slli_epi32(slopes, 2);
+        GouraudLanes lanes{StartLanes<DepthLane>(start, slopesF), StartLanes<BlueLane>(start, slopesF),
+                           StartLanes<GreenLane>(start, slopesF), StartLanes<RedLane>(start, slopesF),
+                           Broadcast<DepthLane>(slopes4),         Broadcast<BlueLane>(slopes4),
+                           Broadcast<GreenLane>(slopes4),         Broadcast<RedLane>(slopes4)};
+#ifdef TRIVOLTA_AVX2_TARGET
+        // Every pixel in groups of eight, the last one masked, where the lanes of a group hold
+        // what single pixels would (always in a triangle's rows, whose depths are 16-bit).
+        if (ExactLaneSlopes(slopes)) {
+            if (count >= WordLanesFromPixels && ChannelsFitWords(start, _mm_add_epi32(start, MultiplyLanes(slopes, count - 1)))) {
+                auto words = GouraudWordLanes{lanes}.Wide();
+                WalkWideSpan(frame, depth, count, words, depths);
+            } else {
+                auto wide = lanes.Wide();
+                WalkWideSpan(frame, depth, count, wide, depths);
+            }
+            return;
+        }
+#endif
+        WalkDepthGroups(frame, depth, count >> 2, lanes, depths);
+        const int32_t done = count & ~3;
+        frame += done;
+        depth += done;
+        // Lane 0 after the groups, formed directly so the group loop keeps its registers.
+        if (count & 3)
+            single = _mm_add_epi32(start, MultiplyLanes(slopes, done));
+    }
+    int32_t z = _mm_cvtsi128_si32(Broadcast<DepthLane>(single));
+    const int32_t dz = _mm_cvtsi128_si32(Broadcast<DepthLane>(slopes));
+    for (int32_t i = 0; i < (count & 3); ++i) {
+        const int32_t stored = depths.Load1(depth + i);
+        if (z < stored) {
+            frame[i] = PixelOf(single);
+            depth[i] = z;
+        } else if constexpr (Depths::Fresh) {
+            depth[i] = stored;
+        }
+        single = _mm_add_epi32(single, slopes);
+        z = WrapAdd(z, dz);
+    }
+}
+
 // -------------------------------------------------------------------------------------------
 // One row of a Gouraud triangle from its two ends (either order), each a column and a vector
 // of blue, green, red and depth in 24.8: ends ordered, slopes over the whole span, then clipped
 // to the view (colours advanced to their integer part at column 0), left end included, right
 // end excluded, strict depth test. The count / 4 groups step lane vectors; the count % 4
 // single pixels continue from lane 0 with all four quantities in one vector (in the AVX2 build,
-// groups of eight and one masked group where the lanes are exact).
+// groups of eight and one masked group where the lanes are exact). Lazy: the target's depth is
+// cleared by the spans (RasterTarget::lazyDepth), chosen once a triangle.
 // -------------------------------------------------------------------------------------------
 struct GouraudRowEnd {
     int16_t x;
     __m128i q; // blue, green, red, depth
 };
 
+template <bool Lazy>
 [[gnu::always_inline]] inline void GouraudRow(int16_t y, int16_t xa, int16_t xb, __m128i qa, __m128i qb,
                                               const RasterTarget& target)
 {
@@ -149,46 +203,11 @@ struct GouraudRowEnd {
     const int32_t offset = int32_t(y) * target.width + span.left;
     uint32_t* frame = target.frame + offset;
     int32_t* depth = target.depth + offset;
-    __m128i single = start; // blue, green, red, depth of the next single pixel
-    if (count >= 4) {
-        const __m128 slopesF = _mm_cvtepi32_ps(slopes);
-        const __m128i slopes4 = _mm_slli_epi32(slopes, 2);
-        GouraudLanes lanes{StartLanes<DepthLane>(start, slopesF), StartLanes<BlueLane>(start, slopesF),
-                           StartLanes<GreenLane>(start, slopesF), StartLanes<RedLane>(start, slopesF),
-                           Broadcast<DepthLane>(slopes4),         Broadcast<BlueLane>(slopes4),
-                           Broadcast<GreenLane>(slopes4),         Broadcast<RedLane>(slopes4)};
-#ifdef TRIVOLTA_AVX2_TARGET
-        // Every pixel in groups of eight, the last one masked, where the lanes of a group hold
-        // what single pixels would (always in a triangle's rows, whose depths are 16-bit).
-        if (ExactLaneSlopes(slopes)) {
-            if (count >= WordLanesFromPixels && ChannelsFitWords(start, _mm_add_epi32(start, MultiplyLanes(slopes, count - 1)))) {
-                auto words = GouraudWordLanes{lanes}.Wide();
-                WalkWideSpan(frame, depth, count, words);
-            } else {
-                auto wide = lanes.Wide();
-                WalkWideSpan(frame, depth, count, wide);
-            }
-            return;
-        }
-#endif
-        WalkDepthGroups(frame, depth, count >> 2, lanes);
-        const int32_t done = count & ~3;
-        frame += done;
-        depth += done;
-        // Lane 0 after the groups, formed directly so the group loop keeps its registers.
-        if (count & 3)
-            single = _mm_add_epi32(start, MultiplyLanes(slopes, done));
+    if constexpr (Lazy) {
+        if (count > 0 && ClaimDepthRow(target, y, span.left, span.left + count))
+            return GouraudPixels(frame, depth, count, start, slopes, FreshDepth{int32_t(target.lazyDepthFar)});
     }
-    int32_t z = _mm_cvtsi128_si32(Broadcast<DepthLane>(single));
-    const int32_t dz = _mm_cvtsi128_si32(Broadcast<DepthLane>(slopes));
-    for (int32_t i = 0; i < (count & 3); ++i) {
-        if (z < depth[i]) {
-            frame[i] = PixelOf(single);
-            depth[i] = z;
-        }
-        single = _mm_add_epi32(single, slopes);
-        z = WrapAdd(z, dz);
-    }
+    GouraudPixels(frame, depth, count, start, slopes, StoredDepth{});
 }
 
 // The corner's blue, green, red (zero-extended) and depth (sign-extended) as one vector,
@@ -211,7 +230,10 @@ void DrawGouraudSpan(int16_t y, const GouraudSpanEnd& a, const GouraudSpanEnd& b
     auto attributes = [](const GouraudSpanEnd& e) {
         return _mm_setr_epi32(WrapMul(e.b, 256), WrapMul(e.g, 256), WrapMul(e.r, 256), e.z);
     };
-    GouraudRow(y, a.x, b.x, attributes(a), attributes(b), target);
+    if (target.lazyDepth)
+        GouraudRow<true>(y, a.x, b.x, attributes(a), attributes(b), target);
+    else
+        GouraudRow<false>(y, a.x, b.x, attributes(a), attributes(b), target);
 }
 
 // Depth, blue, green, red stepped along the edges; each row gets the channels' integer parts.
@@ -225,9 +247,16 @@ void DrawGouraudTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Gouraud
         corner.q[0] = CornerAttributes(c);
         return corner;
     };
-    WalkTriangle<4, 0, EdgeWalk::InlineParts>(
-        corner(p0, c0), corner(p1, c1), corner(p2, c2), RowsOf(target),
-        [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) __attribute__((always_inline)) {
-            GouraudRow(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0], shortEdge.q[0], target);
-        });
+    auto walk = [&](auto lazy) {
+        WalkTriangle<4, 0, EdgeWalk::InlineParts>(
+            corner(p0, c0), corner(p1, c1), corner(p2, c2), RowsOf(target),
+            [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) __attribute__((always_inline)) {
+                GouraudRow<decltype(lazy)::value>(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0],
+                                                  shortEdge.q[0], target);
+            });
+    };
+    if (target.lazyDepth)
+        walk(std::true_type{});
+    else
+        walk(std::false_type{});
 }

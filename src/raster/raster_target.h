@@ -25,6 +25,13 @@ inline MapCoord MakeMapCoord(uint16_t u, uint16_t v) { return uint32_t(u) | uint
 constexpr int32_t MapSide = 512;
 constexpr uint32_t MapIndexBits = 0x3ffff;
 
+// One row of a depth that the spans clear as they reach it (RasterTarget::lazyDepth): columns
+// left .. right - 1 hold what the faces drawn into it stored or the far value, the others
+// whatever was there before. Empty (right <= left) before the first span of the row.
+struct LazyDepthRow {
+    int32_t left, right;
+};
+
 // The frame and depth buffers (width x height, rows top first, pitch = width). The depth
 // elements are 24.8 integers, or float32 for the float-depth rasterizer.
 struct RasterTarget {
@@ -37,6 +44,11 @@ struct RasterTarget {
     // first row, so every pixel of a band gets exactly the values of the whole view.
     int16_t bandTop = 0;
     int16_t bandBottom = INT16_MAX;
+    // Null: the depth was cleared before the faces. Otherwise the flat, Gouraud and float-depth
+    // spans clear it as they go: row y's state is lazyDepth[y - bandTop], the far value
+    // lazyDepthFar (the band is then one slice of a frame, whose depth nothing reads after it).
+    LazyDepthRow* lazyDepth = nullptr;
+    uint32_t lazyDepthFar = 0;
 
     bool InBand(int32_t y) const { return y >= bandTop && y < bandBottom; }
 };

@@ -9,6 +9,7 @@
 #include "raster/divide.h"
 #include "math/fixed_point.h"
 #include "raster/lane_constants.h"
+#include "raster/lazy_depth.h"
 #include "raster/raster_target.h"
 
 // A span end carrying only a depth (24.8 integer or float32), as the flat spans take them.
@@ -168,18 +169,24 @@ inline __m128i PassingLanes(__m128 z, __m128i stored)
 // only asked for when a lane passes. Always inlined: called out of line, the lanes live in
 // memory and every group's step waits on the store of the last.
 // ---------------------------------------------------------------------------------------------
-template <class Lanes>
-[[gnu::always_inline]] inline void WalkDepthGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lanes& lanes)
+template <class Lanes, class Depths = StoredDepth>
+[[gnu::always_inline]] inline void WalkDepthGroups(uint32_t* frame, int32_t* depth, int32_t groups, Lanes& lanes,
+                                                   const Depths& depths = {})
 {
     for (; groups > 0; --groups, frame += 4, depth += 4) {
         __m128i* const frameAt = reinterpret_cast<__m128i*>(frame);
         __m128i* const depthAt = reinterpret_cast<__m128i*>(depth);
-        const __m128i z = DepthBits(lanes.z), stored = _mm_loadu_si128(depthAt);
+        const __m128i z = DepthBits(lanes.z), stored = depths.Load4(depth);
         const __m128i pass = PassingLanes(lanes.z, stored);
         const int passing = _mm_movemask_epi8(pass);
         if (passing == 0xffff) {
             _mm_storeu_si128(frameAt, lanes.Pixels());
             _mm_storeu_si128(depthAt, z);
+        } else if constexpr (Depths::Fresh) {
+            // A fresh group writes its depths whatever passes.
+            if (passing != 0)
+                StoreMasked(frameAt, pass, lanes.Pixels());
+            _mm_storeu_si128(depthAt, Blend(pass, z, stored));
         } else if (passing != 0) {
             StoreMasked(frameAt, pass, lanes.Pixels());
             _mm_storeu_si128(depthAt, Blend(pass, z, stored));

@@ -29,18 +29,30 @@ inline __m256i WidePassingLanes(__m256 z, __m256i stored)
     return _mm256_castps_si256(_mm256_cmp_ps(z, _mm256_castsi256_ps(stored), _CMP_LT_OS));
 }
 
+// A wide group's stored depths (see StoredDepth and FreshDepth): all eight, or the lanes of a mask.
+inline __m256i LoadDepth8(const StoredDepth&, const int32_t* depth)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+}
+inline __m256i LoadDepth8(const FreshDepth& fresh, const int32_t*) { return _mm256_set1_epi32(fresh.far); }
+
 // One wide group at frame and depth, tested and written; its lanes then step two groups on.
-template <class Wide>
-[[gnu::always_inline]] inline void WalkWideGroup(uint32_t* frame, int32_t* depth, Wide& wide)
+template <class Wide, class Depths = StoredDepth>
+[[gnu::always_inline]] inline void WalkWideGroup(uint32_t* frame, int32_t* depth, Wide& wide, const Depths& depths = {})
 {
     __m256i* const frameAt = reinterpret_cast<__m256i*>(frame);
     __m256i* const depthAt = reinterpret_cast<__m256i*>(depth);
-    const __m256i z = WideDepthBits(wide.z), stored = _mm256_loadu_si256(depthAt);
+    const __m256i z = WideDepthBits(wide.z), stored = LoadDepth8(depths, depth);
     const __m256i pass = WidePassingLanes(wide.z, stored);
     const uint32_t passing = uint32_t(_mm256_movemask_epi8(pass));
     if (passing == 0xffffffffu) {
         _mm256_storeu_si256(frameAt, wide.Pixels());
         _mm256_storeu_si256(depthAt, z);
+    } else if constexpr (Depths::Fresh) {
+        // A fresh group writes its depths whatever passes.
+        if (passing != 0)
+            _mm256_storeu_si256(frameAt, _mm256_blendv_epi8(_mm256_loadu_si256(frameAt), wide.Pixels(), pass));
+        _mm256_storeu_si256(depthAt, _mm256_blendv_epi8(stored, z, pass));
     } else if (passing != 0) {
         _mm256_storeu_si256(frameAt, _mm256_blendv_epi8(_mm256_loadu_si256(frameAt), wide.Pixels(), pass));
         _mm256_storeu_si256(depthAt, _mm256_blendv_epi8(stored, z, pass));
@@ -78,22 +90,43 @@ template <class Wide>
     _mm256_maskstore_epi32(depth, lanes, WideDepthBits(wide.z));
 }
 
+// The depths under a mask's lanes: stored, or (fresh) the far value.
+inline __m256i LoadDepthLanes(const StoredDepth&, const int32_t* depth, __m256i lanes) { return LoadLanes(depth, lanes); }
+inline __m256i LoadDepthLanes(const FreshDepth& fresh, const int32_t*, __m256i) { return _mm256_set1_epi32(fresh.far); }
+
+// A group's last lanes written: the pixels and depths of the passing lanes, and on a fresh span
+// the far value into the depths of the other lanes inside it.
+template <class Wide, class Depths>
+[[gnu::always_inline]] inline void StoreDepthLanes(uint32_t* frame, int32_t* depth, __m256i inside, __m256i passing,
+                                                   __m256i stored, const Wide& wide, const Depths&)
+{
+    if constexpr (Depths::Fresh) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(frame), passing, wide.Pixels());
+        _mm256_maskstore_epi32(depth, inside, _mm256_blendv_epi8(stored, WideDepthBits(wide.z), passing));
+    } else {
+        StoreLanes(frame, depth, passing, wide);
+    }
+}
+
 // The first `pixels` (0 to 7) lanes of a wide group, tested and written so.
-template <class Wide>
-[[gnu::always_inline]] inline void WalkMaskedWideGroup(uint32_t* frame, int32_t* depth, int32_t pixels, const Wide& wide)
+template <class Wide, class Depths = StoredDepth>
+[[gnu::always_inline]] inline void WalkMaskedWideGroup(uint32_t* frame, int32_t* depth, int32_t pixels, const Wide& wide,
+                                                       const Depths& depths = {})
 {
     const __m256i inside = FirstLanes(pixels);
-    const __m256i passing = _mm256_and_si256(inside, WidePassingLanes(wide.z, LoadLanes(depth, inside)));
-    StoreLanes(frame, depth, passing, wide);
+    const __m256i stored = LoadDepthLanes(depths, depth, inside);
+    const __m256i passing = _mm256_and_si256(inside, WidePassingLanes(wide.z, stored));
+    StoreDepthLanes(frame, depth, inside, passing, stored, wide, depths);
 }
 
 // Every pixel of a span of `count` from `wide`, the lanes of its first group: the groups of eight,
 // then the last count % 8 pixels in one masked group.
-template <class Wide>
-[[gnu::always_inline]] inline void WalkWideSpan(uint32_t* frame, int32_t* depth, int32_t count, Wide& wide)
+template <class Wide, class Depths = StoredDepth>
+[[gnu::always_inline]] inline void WalkWideSpan(uint32_t* frame, int32_t* depth, int32_t count, Wide& wide,
+                                                const Depths& depths = {})
 {
     for (int32_t groups = count >> 3; groups > 0; --groups, frame += 8, depth += 8)
-        WalkWideGroup(frame, depth, wide);
-    WalkMaskedWideGroup(frame, depth, count & 7, wide);
+        WalkWideGroup(frame, depth, wide, depths);
+    WalkMaskedWideGroup(frame, depth, count & 7, wide, depths);
 }
 #endif

@@ -292,6 +292,40 @@ TEST_F(FrameBandsTest, SliceDepthDrawsWhatTheDepthBufferDraws)
     compare("cube");
 }
 
+// Big faces drawn in slices with their own depth leave the clearing of that depth to their spans:
+// the cube and the square draw in the flat, Gouraud and float-depth models, blurred and not, the
+// pictures they draw into a depth cleared before the faces, by one thread and by four.
+TEST_F(FrameBandsTest, LazyDepthDrawsWhatAClearedDepthDraws)
+{
+    FreeScreenBuffers();
+    SetScreenGeometry(800, 500);
+    ASSERT_TRUE(AllocateScreenBuffers());
+    const size_t pixels = size_t(Screen.ViewWidth) * Screen.ViewHeight;
+    Screen.ZoomScale = 330.0f;
+    Drawing.sliceDepth = true;
+    for (Shape shape : {Shape::Cube, Shape::Quad}) {
+        MakeShape(shape);
+        int lazy = 0;
+        EveryModel([&](const FrameSettings& settings, const std::string& what) {
+            Drawing.lazyDepth = false;
+            const std::vector<uint32_t> cleared = Frames(1, settings);
+            Drawing.lazyDepth = true;
+            // The choice is made from the corners of the frame before.
+            const bool clearsLazily = ChooseSlices(settings.drawModel, Screen.ViewHeight, true).lazyDepth;
+            lazy += clearsLazily;
+            if (!clearsLazily)
+                return;
+            EXPECT_GT(LitPixels(cleared), pixels / 4) << ShapeName(shape) << " " << what << " drew little";
+            for (int threads : {1, 4}) {
+                const std::vector<uint32_t> frames = Frames(threads, settings);
+                EXPECT_TRUE(std::equal(cleared.begin(), cleared.begin() + std::ptrdiff_t(pixels), frames.begin()))
+                    << ShapeName(shape) << " " << what << " threads " << threads;
+            }
+        });
+        EXPECT_EQ(lazy, 6) << ShapeName(shape) << ": the flat, Gouraud and float-depth models, blurred and not";
+    }
+}
+
 // Blurred frames of the cube on views of widths with and without whole groups of four per row
 // and of heights whose last slice is 1 to 3 rows, or one slice of 20 or 8: drawn in slices by
 // one thread, which blurs each slice's rows just before drawing it, they draw what frames drawn
