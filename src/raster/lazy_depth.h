@@ -31,9 +31,9 @@ inline void FillFarDepth(int32_t* row, int32_t from, int32_t to, uint32_t far)
 // Takes columns from .. to - 1 (from < to) of row y (in the target's band) into the row's valid
 // run, with the far value filled in between them and the run, so that the run stays one. True
 // when none of the columns was in the run before: the span then writes each of them without
-// reading it (and only then, when writesFresh; otherwise they are filled with the far value
-// first, as the rest is, and the span tests them as usual).
-[[gnu::always_inline]] inline bool ClaimDepthRow(const RasterTarget& target, int32_t y, int32_t from, int32_t to, bool writesFresh = true)
+// reading it. False: the span tests them as usual (the far value filled in where they were
+// outside the run).
+[[gnu::always_inline]] inline bool ClaimDepthRow(const RasterTarget& target, int32_t y, int32_t from, int32_t to)
 {
     LazyDepthRow& run = target.lazyDepth[y - target.bandTop];
     int32_t* const row = target.depth + y * int32_t(target.width);
@@ -57,9 +57,7 @@ inline void FillFarDepth(int32_t* row, int32_t from, int32_t to, uint32_t far)
         }
         return false;
     }
-    if (!writesFresh)
-        FillFarDepth(row, from, to, far);
-    return writesFresh;
+    return true;
 }
 
 // Where a group's stored depths come from: the depth buffer, or, on a span that ClaimDepthRow

@@ -25,25 +25,25 @@ TEST(LazyDepth, ClaimsKeepOneRunAndFillWhatLiesBetween)
     const RasterTarget target{nullptr, depth.data(), 40, 1, 0, 1, &row, uint32_t(Far)};
     struct Step {
         int32_t from, to;
-        bool writesFresh, fresh;
+        bool fresh;
         LazyDepthRow run;
         const char* after; // per column: 's' stale, 'f' far, '-' left to the span
     };
     const Step steps[] = {
-        {10, 20, true, true, {10, 20}, "ssssssssss----------ssssssssssssssssssss"},
-        {30, 35, true, true, {10, 35}, "ssssssssss----------ffffffffff-----sssss"},
-        {20, 30, true, false, {10, 35}, "ssssssssss----------ffffffffff-----sssss"},
-        {5, 12, true, false, {5, 35}, "sssssfffff-------------------------sssss"},
-        {0, 5, true, true, {0, 35}, "-----------------------------------sssss"},
-        {36, 40, false, false, {0, 40}, "-----------------------------------fffff"},
+        {10, 20, true, {10, 20}, "ssssssssss----------ssssssssssssssssssss"},
+        {30, 35, true, {10, 35}, "ssssssssss----------ffffffffff-----sssss"},
+        {20, 30, false, {10, 35}, "ssssssssss----------ffffffffff-----sssss"},
+        {5, 12, false, {5, 35}, "sssssfffff-------------------------sssss"},
+        {0, 3, true, {0, 35}, "---ff------------------------------sssss"},
+        {33, 38, false, {0, 38}, "---ff------------------------------fffss"},
     };
     for (const Step& s : steps) {
-        // The span's own columns take its marks before the claim: the claim must not touch them
-        // unless it fills them (writesFresh false) or they lie outside the run.
+        // The span's columns outside the run take its marks before the claim: a fresh span's are
+        // left to it, those of a span that meets the run are filled.
         for (int32_t x = s.from; x < s.to; ++x)
             if (x < row.left || x >= row.right)
                 depth[size_t(x)] = 1000 + x;
-        const bool fresh = ClaimDepthRow(target, 0, s.from, s.to, s.writesFresh);
+        const bool fresh = ClaimDepthRow(target, 0, s.from, s.to);
         EXPECT_EQ(fresh, s.fresh) << s.from << ".." << s.to;
         EXPECT_EQ(row.left, s.run.left) << s.from << ".." << s.to;
         EXPECT_EQ(row.right, s.run.right) << s.from << ".." << s.to;
