@@ -1,7 +1,5 @@
 #include "raster/flat.h"
 
-#include <type_traits>
-
 #include "raster/span_setup.h"
 #include "raster/triangle_setup.h"
 #include "raster/wide_groups.h"
@@ -61,8 +59,7 @@ template <class Depths>
 // One row of a flat triangle: depth in 24.8 over four lanes formed by repeated addition, strict
 // signed depth test, left end included and right end excluded. The AVX2 build walks a row of
 // four pixels or more in groups of eight, its last pixels in one masked group. Lazy: the target's
-// depth is cleared by the spans (RasterTarget::lazyDepth); a triangle chooses once, so that the
-// rows of the usual case carry no test of it.
+// depth is cleared by the spans (WithDepthClearing).
 // -------------------------------------------------------------------------------------------
 template <bool Lazy>
 [[gnu::always_inline]] inline void FlatRow(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb,
@@ -81,7 +78,7 @@ template <bool Lazy>
     colour |= 0xff000000u;
     if constexpr (Lazy) {
         if (count > 0 && ClaimDepthRow(target, y, span.left, span.left + count))
-            return FlatPixels(frame, depth, count, z, dz, colour, FreshDepth{int32_t(target.lazyDepthFar)});
+            return FlatPixels(frame, depth, count, z, dz, colour, FreshDepthOf(target));
     }
     FlatPixels(frame, depth, count, z, dz, colour, StoredDepth{});
 }
@@ -91,17 +88,14 @@ template <bool Lazy>
 void DrawFlatSpan(int16_t y, int16_t xa, int16_t xb, int32_t za, int32_t zb, uint32_t colour,
                   const RasterTarget& target)
 {
-    if (target.lazyDepth)
-        FlatRow<true>(y, xa, xb, za, zb, colour, target);
-    else
-        FlatRow<false>(y, xa, xb, za, zb, colour, target);
+    WithDepthClearing(target, [&](auto lazy) { FlatRow<decltype(lazy)::value>(y, xa, xb, za, zb, colour, target); });
 }
 
 // Depth stepped along the edges in 24.8; each row gets both edge depths in full.
 void DrawFlatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z0, int16_t z1, int16_t z2,
                       uint32_t colour, const RasterTarget& target)
 {
-    auto walk = [&](auto lazy) {
+    WithDepthClearing(target, [&](auto lazy) {
         WalkTriangle(TriangleCorner<1>{PackedX(p0), PackedY(p0), {z0}, {}},
                      TriangleCorner<1>{PackedX(p1), PackedY(p1), {z1}, {}},
                      TriangleCorner<1>{PackedX(p2), PackedY(p2), {z2}, {}}, RowsOf(target),
@@ -110,9 +104,5 @@ void DrawFlatTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, int16_t z0
                                                         _mm_cvtsi128_si32(longEdge.q[0]),
                                                         _mm_cvtsi128_si32(shortEdge.q[0]), colour, target);
                      });
-    };
-    if (target.lazyDepth)
-        walk(std::true_type{});
-    else
-        walk(std::false_type{});
+    });
 }

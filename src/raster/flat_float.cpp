@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 #include "raster/flat.h"
 #include "raster/span_setup.h"
@@ -58,11 +57,8 @@ struct FloatRow {
     bool fresh; // its depths not stored yet (ClaimDepthRow)
 };
 
-inline FreshDepth FreshFloatDepth(const RasterTarget& target) { return FreshDepth{int32_t(target.lazyDepthFar)}; }
-
 // Ends ordered, clipped, the slope and the lanes; false when the row draws nothing.
-// Lazy: the target's depth is cleared by the spans (RasterTarget::lazyDepth), chosen once a
-// triangle, so that the rows of the usual case carry no test of it.
+// Lazy: the target's depth is cleared by the spans (WithDepthClearing).
 template <bool Lazy>
 [[gnu::always_inline]] inline bool SetUpFloatRow(int16_t y, int16_t xa, int16_t xb, float za, float zb,
                                                  uint32_t colour, const RasterTarget& target, FloatRow& row)
@@ -160,7 +156,7 @@ template <bool Lazy>
 [[gnu::always_inline]] inline void DrawFloatRow(FloatRow& row, const RasterTarget& target)
 {
     if (Lazy && row.fresh)
-        DrawFloatRowWith(row, FreshFloatDepth(target));
+        DrawFloatRowWith(row, FreshDepthOf(target));
     else
         DrawFloatRowWith(row, StoredDepth{});
 }
@@ -213,7 +209,7 @@ template <bool Lazy>
         DrawFloatRow<Lazy>(a, target);
         DrawFloatRow<Lazy>(b, target);
     } else if (a.fresh) {
-        DrawFloatRowsWith(a, b, FreshFloatDepth(target));
+        DrawFloatRowsWith(a, b, FreshDepthOf(target));
     } else {
         DrawFloatRowsWith(a, b, StoredDepth{});
     }
@@ -243,7 +239,7 @@ template <bool Lazy>
         return DrawFloatRow<Lazy>(row, target);
 #endif
     if (Lazy && row.fresh)
-        DrawNarrowFloatRow(row, FreshFloatDepth(target));
+        DrawNarrowFloatRow(row, FreshDepthOf(target));
     else
         DrawNarrowFloatRow(row, StoredDepth{});
 }
@@ -279,10 +275,8 @@ template <bool Lazy>
 void DrawFlatSpanFloat(int16_t y, int16_t xa, int16_t xb, float za, float zb, uint32_t colour,
                        const RasterTarget& target)
 {
-    if (target.lazyDepth)
-        FlatFloatRow<true>(y, xa, xb, za, zb, colour, target);
-    else
-        FlatFloatRow<false>(y, xa, xb, za, zb, colour, target);
+    WithDepthClearing(target,
+                      [&](auto lazy) { FlatFloatRow<decltype(lazy)::value>(y, xa, xb, za, zb, colour, target); });
 }
 
 // Edge x in 24.8 as usual; edge depths in float32, slopes (z_end - z_start) / dy. A narrow
@@ -292,11 +286,9 @@ void DrawFlatTriangleFloat(PackedPoint p0, PackedPoint p1, PackedPoint p2, float
 {
     const int32_t x0 = PackedX(p0), x1 = PackedX(p1), x2 = PackedX(p2);
     const bool wide = std::max({x0, x1, x2}) - std::min({x0, x1, x2}) >= PairedRowPixels;
-    if (wide && target.lazyDepth)
-        return DrawWideFloatTriangle<true>(p0, p1, p2, z0, z1, z2, colour, target);
-    if (wide)
-        return DrawWideFloatTriangle<false>(p0, p1, p2, z0, z1, z2, colour, target);
-    auto walk = [&](auto lazy) {
+    WithDepthClearing(target, [&](auto lazy) {
+        if (wide)
+            return DrawWideFloatTriangle<decltype(lazy)::value>(p0, p1, p2, z0, z1, z2, colour, target);
         WalkTriangle(TriangleCorner<0, 1>{PackedX(p0), PackedY(p0), {}, {z0}},
                      TriangleCorner<0, 1>{PackedX(p1), PackedY(p1), {}, {z1}},
                      TriangleCorner<0, 1>{PackedX(p2), PackedY(p2), {}, {z2}}, RowsOf(target),
@@ -304,9 +296,5 @@ void DrawFlatTriangleFloat(PackedPoint p0, PackedPoint p1, PackedPoint p2, float
                          NarrowFloatRow<decltype(lazy)::value>(y, longEdge.Column(), shortEdge.Column(),
                                                                longEdge.f[0], shortEdge.f[0], colour, target);
                      });
-    };
-    if (target.lazyDepth)
-        walk(std::true_type{});
-    else
-        walk(std::false_type{});
+    });
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 #include "raster/channel_pixels.h"
 #include "raster/span_setup.h"
@@ -177,7 +176,7 @@ template <class Depths>
 // end excluded, strict depth test. The count / 4 groups step lane vectors; the count % 4
 // single pixels continue from lane 0 with all four quantities in one vector (in the AVX2 build,
 // groups of eight and one masked group where the lanes are exact). Lazy: the target's depth is
-// cleared by the spans (RasterTarget::lazyDepth), chosen once a triangle.
+// cleared by the spans (WithDepthClearing).
 // -------------------------------------------------------------------------------------------
 struct GouraudRowEnd {
     int16_t x;
@@ -205,7 +204,7 @@ template <bool Lazy>
     int32_t* depth = target.depth + offset;
     if constexpr (Lazy) {
         if (count > 0 && ClaimDepthRow(target, y, span.left, span.left + count))
-            return GouraudPixels(frame, depth, count, start, slopes, FreshDepth{int32_t(target.lazyDepthFar)});
+            return GouraudPixels(frame, depth, count, start, slopes, FreshDepthOf(target));
     }
     GouraudPixels(frame, depth, count, start, slopes, StoredDepth{});
 }
@@ -230,10 +229,9 @@ void DrawGouraudSpan(int16_t y, const GouraudSpanEnd& a, const GouraudSpanEnd& b
     auto attributes = [](const GouraudSpanEnd& e) {
         return _mm_setr_epi32(WrapMul(e.b, 256), WrapMul(e.g, 256), WrapMul(e.r, 256), e.z);
     };
-    if (target.lazyDepth)
-        GouraudRow<true>(y, a.x, b.x, attributes(a), attributes(b), target);
-    else
-        GouraudRow<false>(y, a.x, b.x, attributes(a), attributes(b), target);
+    WithDepthClearing(target, [&](auto lazy) {
+        GouraudRow<decltype(lazy)::value>(y, a.x, b.x, attributes(a), attributes(b), target);
+    });
 }
 
 // Depth, blue, green, red stepped along the edges; each row gets the channels' integer parts.
@@ -247,16 +245,12 @@ void DrawGouraudTriangle(PackedPoint p0, PackedPoint p1, PackedPoint p2, Gouraud
         corner.q[0] = CornerAttributes(c);
         return corner;
     };
-    auto walk = [&](auto lazy) {
+    WithDepthClearing(target, [&](auto lazy) {
         WalkTriangle<4, 0, EdgeWalk::InlineParts>(
             corner(p0, c0), corner(p1, c1), corner(p2, c2), RowsOf(target),
             [&](int16_t y, const TriangleEdge<4>& longEdge, const TriangleEdge<4>& shortEdge) __attribute__((always_inline)) {
                 GouraudRow<decltype(lazy)::value>(y, longEdge.Column(), shortEdge.Column(), longEdge.q[0],
                                                   shortEdge.q[0], target);
             });
-    };
-    if (target.lazyDepth)
-        walk(std::true_type{});
-    else
-        walk(std::false_type{});
+    });
 }

@@ -9,6 +9,7 @@
 #endif
 
 #include <cstdint>
+#include <type_traits>
 
 #include "raster/raster_target.h"
 
@@ -73,3 +74,18 @@ struct FreshDepth {
     __m128i Load4(const int32_t*) const { return _mm_set1_epi32(far); }
     int32_t Load1(const int32_t*) const { return far; }
 };
+
+// The depths a fresh span of the target reads.
+inline FreshDepth FreshDepthOf(const RasterTarget& target) { return FreshDepth{int32_t(target.lazyDepthFar)}; }
+
+// draw(std::true_type{}) where the target's depth is cleared by the spans, draw(std::false_type{})
+// elsewhere: a triangle or span chooses once, so that the rows of the usual case carry no test
+// of it.
+template <class Draw>
+[[gnu::always_inline]] inline void WithDepthClearing(const RasterTarget& target, Draw&& draw)
+{
+    if (target.lazyDepth)
+        draw(std::true_type{});
+    else
+        draw(std::false_type{});
+}
